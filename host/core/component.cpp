@@ -1,0 +1,32 @@
+#include "host/core/component.h"
+
+#include "host/core/scene.h"
+
+namespace host {
+
+Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+
+Node& Component::node() const { return owner_->node(); }
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  if (owner_ && !owner_->isTemplate()) owner_->scene().RefreshLive(*this);
+}
+
+bool Component::isActiveAndEnabled() const { return live_; }
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+  if (!owner_ || owner_->isTemplate() || !owner_->activeInHierarchy()) return {};  // an inactive owner runs nothing
+  return owner_->scene().AddRoutine(std::move(routine), Id(), false, DispatchPhase::Update);
+}
+
+void Component::StopRoutine(RoutineHandle handle) {
+  if (owner_ && !owner_->isTemplate()) owner_->scene().StopRoutine(handle);
+}
+
+void Component::StopAllRoutines() {
+  if (owner_ && !owner_->isTemplate()) owner_->scene().StopRoutinesOf(Id());
+}
+
+}  // namespace host

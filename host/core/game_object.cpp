@@ -1,0 +1,32 @@
+#include "host/core/game_object.h"
+
+#include "host/core/scene.h"
+
+namespace host {
+
+GameObject::GameObject(Scene& scene, std::string name, bool isTemplate)
+    : scene_(&scene), name_(std::move(name)), isTemplate_(isTemplate), node_(*this) {}
+
+GameObject::~GameObject() = default;
+
+bool GameObject::activeInHierarchy() const {
+  if (isTemplate_) return false;
+  for (const Node* n = &node_; n; n = n->parent())
+    if (!n->gameObject().activeSelf_) return false;
+  return true;
+}
+
+void GameObject::SetActive(bool active) {
+  if (activeSelf_ == active) return;
+  activeSelf_ = active;
+  if (!isTemplate_) scene_->RefreshTree(*this);
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component) {
+  Component& c = *component;
+  c.owner_ = this;
+  components_.push_back(std::move(component));
+  if (!isTemplate_) scene_->OnAttached(c);
+}
+
+}  // namespace host

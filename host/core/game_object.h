@@ -1,0 +1,97 @@
+// GameObject: a named thing in the scene with a layer, an active flag, one Node and the
+// components it owns. The scene owns GameObjects; everything else names them by Ref.
+// A template is a GameObject tree kept outside the play: its components never run.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/core/node.h"
+#include "host/core/object.h"
+
+namespace host {
+
+class Component;
+class Scene;
+
+class GameObject : public Object {
+ public:
+  GameObject(Scene& scene, std::string name, bool isTemplate);
+  GameObject(const GameObject&) = delete;
+  GameObject& operator=(const GameObject&) = delete;
+  ~GameObject() override;
+
+  const std::string& name() const { return name_; }
+  void SetName(std::string name) { name_ = std::move(name); }
+  int layer() const { return layer_; }
+  void SetLayer(int layer) { layer_ = layer & 31; }
+
+  Node& node() { return node_; }
+  const Node& node() const { return node_; }
+  Scene& scene() const { return *scene_; }
+  bool isTemplate() const { return isTemplate_; }
+  bool destroyPending() const { return destroyPending_; }
+
+  bool activeSelf() const { return activeSelf_; }
+  /// Active itself and under active parents (templates never are).
+  bool activeInHierarchy() const;
+  /// Runs OnEnable/OnDisable of the components below at once; deactivation stops routines.
+  void SetActive(bool active);
+
+  /// Adds a component; on a live object it is created (Awake) and, if active, enabled now.
+  template <class T, class... Args>
+  T& AddComponent(Args&&... args) {
+    auto component = std::make_unique<T>(std::forward<Args>(args)...);
+    T& ref = *component;
+    Attach(std::move(component));
+    return ref;
+  }
+
+  template <class T>
+  T* GetComponent() const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponents(std::vector<T*>& out) const {
+    for (const auto& c : components_)
+      if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+  }
+  /// Searches this object, then its children depth first.
+  template <class T>
+  T* GetComponentInChildren(bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy() && !isTemplate_) return nullptr;
+    if (T* t = GetComponent<T>()) return t;
+    for (Node* child : node_.children())
+      if (T* t = child->gameObject().GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+  }
+  template <class T>
+  void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+    if (!includeInactive && !activeInHierarchy() && !isTemplate_) return;
+    GetComponents<T>(out);
+    for (Node* child : node_.children()) child->gameObject().GetComponentsInChildren<T>(out, includeInactive);
+  }
+
+  const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+ private:
+  friend class Scene;
+  friend class Component;
+  void Attach(std::unique_ptr<Component> component);
+
+  Scene* scene_;
+  std::string name_;
+  int layer_ = 0;
+  bool activeSelf_ = true;
+  bool isTemplate_;
+  bool destroyPending_ = false;
+  Node node_;
+  std::vector<std::unique_ptr<Component>> components_;
+};
+
+}  // namespace host
+
+#include "host/core/component.h"

@@ -1,0 +1,74 @@
+#include "host/core/object.h"
+
+#include <cassert>
+#include <vector>
+
+namespace host {
+namespace {
+
+struct Slot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+
+struct Registry {
+  std::vector<Slot> slots{Slot{}};  // slot 0 is never used: index 0 stays null-like
+  std::vector<std::uint32_t> freeList;
+  std::vector<ObjectRegistry::DestroyListener> listeners;
+  std::size_t live = 0;
+};
+
+Registry& Table() {
+  static Registry table;
+  return table;
+}
+
+}  // namespace
+
+Object::Object() : id_(ObjectRegistry::Register(this)) {}
+Object::Object(const Object&) : id_(ObjectRegistry::Register(this)) {}
+Object& Object::operator=(const Object&) { return *this; }
+Object::~Object() { ObjectRegistry::Unregister(id_); }
+
+ObjectId ObjectRegistry::Register(Object* object) {
+  Registry& t = Table();
+  std::uint32_t index;
+  if (!t.freeList.empty()) {
+    index = t.freeList.back();
+    t.freeList.pop_back();
+  } else {
+    index = static_cast<std::uint32_t>(t.slots.size());
+    t.slots.push_back(Slot{});
+  }
+  t.slots[index].object = object;
+  ++t.live;
+  return ObjectId{index, t.slots[index].generation};
+}
+
+void ObjectRegistry::Unregister(ObjectId id) {
+  Registry& t = Table();
+  assert(id.index < t.slots.size() && t.slots[id.index].generation == id.generation &&
+         "an object is unregistered once, by its own destructor");
+  for (DestroyListener listener : t.listeners) listener(id);
+  Slot& slot = t.slots[id.index];
+  slot.object = nullptr;
+  ++slot.generation;
+  if (slot.generation == 0) slot.generation = 1;  // wrapped: never hand out the null generation
+  t.freeList.push_back(id.index);
+  --t.live;
+}
+
+Object* ObjectRegistry::Find(ObjectId id) {
+  const Registry& t = Table();
+  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
+  const Slot& slot = t.slots[id.index];
+  return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+std::size_t ObjectRegistry::LiveCount() { return Table().live; }
+
+void ObjectRegistry::AddDestroyListener(DestroyListener listener) {
+  Table().listeners.push_back(listener);
+}
+
+}  // namespace host

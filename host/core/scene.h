@@ -1,0 +1,114 @@
+// Scene: owns every GameObject (live and template) and runs the frame loop, in this order:
+//  1 input latched; 2 fixed steps (FixedUpdate, fixed-phase routines, physics step and its
+//  callbacks); 3 Start of newly enabled components; 4 Update, then update-phase routines;
+//  5 routines waiting for the next frame or for seconds; 6 LateUpdate, then late-phase
+//  routines; 7 deferred destruction; 8 drawing; 9 routines waiting for the end of the frame.
+// There is one current scene; Instantiate and Destroy act on it.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/core/game_object.h"
+#include "host/core/ref.h"
+#include "host/core/routine.h"
+
+namespace host {
+
+/// The main-thread dispatcher's phases, in which endless routines run once per pass.
+enum class DispatchPhase { Update, FixedUpdate, LateUpdate };
+
+class Scene {
+ public:
+  Scene();
+  ~Scene();
+  Scene(const Scene&) = delete;
+  Scene& operator=(const Scene&) = delete;
+
+  /// The scene Instantiate and Destroy act on: the most recently constructed live one.
+  static Scene& Current();
+  static bool HasCurrent();
+
+  /// A live object, under parent if one is given (a template parent makes it part of that template).
+  GameObject& CreateObject(std::string name, Node* parent = nullptr);
+  /// The root of a new template: kept outside the play until instantiated.
+  GameObject& CreateTemplate(std::string name);
+
+  /// Copies a tree (a template or a live object) into the scene under parent, keeping its
+  /// local pose. Refs inside the tree are pointed at the copies; then Awake and OnEnable run.
+  GameObject& Instantiate(const GameObject& source, Node* parent = nullptr);
+  /// Marks an object and its children; they go at the end of the frame (step 7).
+  void Destroy(GameObject& object);
+
+  /// Runs one frame with the given real frame time.
+  void Step(float frameSeconds);
+
+  /// Starts an endless ownerless routine resumed once per pass of a phase.
+  void StartPhaseRoutine(DispatchPhase phase, Routine routine);
+
+  // Hooks set by the layers above the core (input, physics, drawing).
+  std::function<void()> latchInput;
+  std::function<void(float)> physicsStep;  // steps the world and delivers its callbacks
+  std::function<void()> draw;
+
+  /// Live objects in creation order (templates excluded).
+  std::size_t liveObjectCount() const;
+  /// Finds a live root object by name, for tests and tools.
+  GameObject* FindObject(const std::string& name) const;
+
+ private:
+  friend class Component;
+  friend class GameObject;
+
+  struct RoutineSlot {
+    Routine::Handle handle;
+    ObjectId owner;  // null for dispatcher routines
+    std::uint64_t id = 0;
+    long long waitFrame = 0;
+    double resumeAt = 0.0;
+    DispatchPhase phase = DispatchPhase::Update;
+    bool phaseRoutine = false;
+    bool running = false;
+    bool stopped = false;
+  };
+
+  // Component lifecycle transitions.
+  void OnAttached(Component& c);
+  void RefreshLive(Component& c);
+  void RefreshTree(GameObject& root);
+  void AwakeAndEnableTree(GameObject& root);
+
+  // Routines.
+  RoutineHandle AddRoutine(Routine routine, ObjectId owner, bool phaseRoutine, DispatchPhase phase);
+  void Resume(std::size_t slotIndex);
+  void StopRoutine(RoutineHandle handle);
+  void StopRoutinesOf(ObjectId owner);
+  void ResumeWaiting(RoutineWait kind);
+  void RunPhaseRoutines(DispatchPhase phase);
+  void CompactRoutines();
+
+  void RunStarts();
+  void FlushDestroyed();
+  void TearDown(GameObject& root);
+  GameObject& CloneTree(const GameObject& source, Node* parent, std::vector<std::pair<ObjectId, ObjectId>>& idMap);
+
+  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+  std::vector<Component*> components_;                // live components, creation order
+  std::vector<Component*> startQueue_;
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<RoutineSlot> routines_;
+  std::uint64_t lastRoutineId_ = 0;
+  bool routinesDirty_ = false;
+  float fixedAccumulator_ = 0.0f;
+  Scene* previous_ = nullptr;
+};
+
+/// Shorthands on the current scene.
+inline GameObject& Instantiate(const GameObject& source, Node* parent = nullptr) {
+  return Scene::Current().Instantiate(source, parent);
+}
+inline void Destroy(GameObject& object) { Scene::Current().Destroy(object); }
+
+}  // namespace host
