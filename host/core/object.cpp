@@ -6,10 +6,7 @@
 namespace host {
 namespace {
 
-struct Slot {
-  Object* object = nullptr;
-  std::uint32_t generation = 1;
-};
+using Slot = detail::RegistrySlot;
 
 struct Registry {
   std::vector<Slot> slots{Slot{}};  // slot 0 is never used: index 0 stays null-like
@@ -39,6 +36,8 @@ ObjectId ObjectRegistry::Register(Object* object) {
   } else {
     index = static_cast<std::uint32_t>(t.slots.size());
     t.slots.push_back(Slot{});
+    detail::RegistryView::slots = t.slots.data();
+    detail::RegistryView::count = static_cast<std::uint32_t>(t.slots.size());
   }
   t.slots[index].object = object;
   ++t.live;
@@ -56,13 +55,6 @@ void ObjectRegistry::Unregister(ObjectId id) {
   if (slot.generation == 0) slot.generation = 1;  // wrapped: never hand out the null generation
   t.freeList.push_back(id.index);
   --t.live;
-}
-
-Object* ObjectRegistry::Find(ObjectId id) {
-  const Registry& t = Table();
-  if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-  const Slot& slot = t.slots[id.index];
-  return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 std::size_t ObjectRegistry::LiveCount() { return Table().live; }

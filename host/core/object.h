@@ -24,12 +24,28 @@ class Object {
   ObjectId id_;
 };
 
+namespace detail {
+struct RegistrySlot {
+  Object* object = nullptr;
+  std::uint32_t generation = 1;
+};
+// Read inline on every Ref access and signal delivery, so kept visible here.
+struct RegistryView {
+  static inline const RegistrySlot* slots = nullptr;
+  static inline std::uint32_t count = 0;
+};
+}  // namespace detail
+
 /// The table of live objects. Static: it lives for the whole run.
 class ObjectRegistry {
  public:
   using DestroyListener = void (*)(ObjectId);
 
-  static Object* Find(ObjectId id);
+  static Object* Find(ObjectId id) {
+    if (id.index >= detail::RegistryView::count) return nullptr;
+    const detail::RegistrySlot& slot = detail::RegistryView::slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+  }
   static bool IsAlive(ObjectId id) { return Find(id) != nullptr; }
   static std::size_t LiveCount();
 
