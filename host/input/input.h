@@ -1,6 +1,13 @@
 // Input: the pointer as the game sees it this frame (primary button went down, is held, went
 // up; position; the "Mouse X"/"Mouse Y" axes), latched once at the start of each frame from
 // whatever feeds it (the window, or scripted input in headless runs).
+//
+// Static, run-long state owned here. A frontend feeds the pointer between frames; the last
+// position and button state before the latch win, but the button never loses a press: a click
+// that starts and ends between two latches shows as down (and held) in one frame and up in the
+// next. The visible button changes at most once per frame, so it may trail the feed by a frame
+// or two; extra clicks squeezed between the same two latches count as one. Only button 0 (the
+// mouse, or the first touch) exists. Install Latch as the scene's latchInput hook.
 #pragma once
 
 #include <string_view>
@@ -31,6 +38,14 @@ class Input {
 
   /// Called by the scene at the start of each frame.
   static void Latch();
+
+  /// Axis units per pixel of pointer movement, like a mouse: the axes follow the pointer
+  /// whether or not the button is held. The first position ever fed gives no movement.
+  static constexpr float kAxisPerPixel = 0.1f;
+
+  /// Back to the start state (released, no position, multi-touch on, 540 x 960 screen); for
+  /// tests and a fresh run.
+  static void Reset();
 };
 
 }  // namespace host

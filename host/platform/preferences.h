@@ -3,9 +3,23 @@
 // file and renamed over the old one, so the file on disk is always the old or the new
 // content) or memory (tests, scripted runs). An unreadable file is kept aside under a new
 // name, one warning goes to stderr, and play starts from defaults.
+//
+// The store owns its values; the file is only a copy of them. Until the app calls UseFile the
+// store serves from memory, so nothing touches a player's file by accident.
+//
+// The file is one JSON object of key -> integer. Each SetInt writes it through at once (the
+// game saves a few times per level, so this is cheap and nothing waits for an exit that may
+// never come). A stored value that is not an integer in 32-bit range (a string, a float, a
+// huge number) reads as 0 and HasKey is false for it, as if absent; a warning names the key,
+// the other keys load normally, and the odd value is written back untouched until that key
+// is set or DeleteAll runs. A failed write (read-only folder, full disk) warns with the path
+// and the system's reason, keeps the values in memory and leaves the old file as it was.
+// Main thread only.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -30,6 +44,18 @@ class Preferences {
 
   /// $XDG_DATA_HOME/orbit-strike/prefs.json, else ~/.local/share/orbit-strike/prefs.json.
   static std::filesystem::path DefaultPath();
+
+  /// Files larger than this are not read; they are kept aside like any unreadable file.
+  static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
+
+  /// Test seam into the write: the hook runs after the temporary file has been written and
+  /// synced, just before it is renamed over the real one. Returning false aborts the write as
+  /// a failure; throwing stands in for the process dying there (nothing is cleaned up).
+  struct Testing {
+    using BeforeRename = std::function<bool(const std::filesystem::path& temporary)>;
+    /// An empty hook removes it.
+    static void SetBeforeRename(BeforeRename hook);
+  };
 };
 
 }  // namespace host
