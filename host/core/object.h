@@ -49,9 +49,9 @@ class ObjectRegistry {
   static bool IsAlive(ObjectId id) { return Find(id) != nullptr; }
   static std::size_t LiveCount();
 
-  /// Called for every object whose id dies, after its owner's OnDestroy and before its memory
-  /// goes. Listeners are kept for the run; lower layers use this to learn of destruction
-  /// without the host knowing them.
+  /// Called for every object whose id dies, from ~Object: the derived parts are already gone,
+  /// so a listener may compare ids and pointers but never touch the object. Listeners are kept
+  /// for the run; layers above the core use this to learn of destruction.
   static void AddDestroyListener(DestroyListener listener);
 
  private:

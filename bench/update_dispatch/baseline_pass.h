@@ -1,0 +1,10 @@
+// The baseline an update pass is measured against: a plain loop of virtual calls. Kept in
+// its own file, as the dispatch is in its library, so neither loop sees the concrete type
+// and the compiler cannot devirtualise one of them only.
+#pragma once
+
+#include <vector>
+
+#include "update_system/updatable.h"
+
+void BaselinePass(const std::vector<UpdateSys::IUpdatable*>& objects, float deltaTime);

@@ -1,0 +1,93 @@
+#include "update_system/tick_update_system.h"
+
+#include <cassert>
+
+#include "host/core/random.h"
+#include "host/core/scene.h"
+#include "host/core/time.h"
+#include "update_system/destroy_watch.h"
+#include "update_system/failure_log.h"
+#include "update_system/object_set.h"
+#include "update_system/phase_pass.h"
+
+namespace UpdateSys {
+namespace {
+
+constexpr const char* kTickPrefix = "[Update] Unhandled ex:: ";
+
+struct Sets {
+  ObjectSet<ITickUpdatable> _tickables;
+  ObjectSet<ITickUpdatable> _insertBuffer;
+  ObjectSet<ITickUpdatable> _removeBuffer;
+};
+
+Sets& State() {
+  static Sets& sets = *new Sets;  // never freed, as UpdateSystem's sets
+  return sets;
+}
+
+// One object's countdown for this frame. Returns normally or throws; the caller guards.
+void Tick(ITickUpdatable& x, float dt, ObjectSet<ITickUpdatable>& tickables, std::size_t slot) {
+  float t = x.TimeBeforeTickUpdate() - dt;
+  if (!(t > 0.0f)) {
+    x.OnSystemTickUpdate(dt);
+    if (tickables.SlotAt(slot) != &x) return;  // destroyed inside its own tick
+    t = x.UpdateTickRate() +
+        host::Random::Range(TickUpdateSystem::DistributionMinRange, TickUpdateSystem::DistributionMaxRange);
+  }
+  x.TimeBeforeTickUpdate(t);
+}
+
+}  // namespace
+
+void detail::ForgetTickable(ITickUpdatable* dead) {
+  Sets& s = State();
+  s._tickables.Remove(dead);
+  s._insertBuffer.Remove(dead);
+  s._removeBuffer.Remove(dead);
+}
+
+void TickUpdateSystem::Init() {
+  State();
+  host::Scene::Current().StartPhaseRoutine(host::DispatchPhase::Update, DoUpdate());
+}
+
+void TickUpdateSystem::StartTickUpdate(ITickUpdatable* x) {
+  assert(x && "registering null");
+  if (!x) return;
+  detail::Watch(x);
+  State()._insertBuffer.Add(x);
+  State()._removeBuffer.Remove(x);
+}
+
+void TickUpdateSystem::StopTickUpdate(ITickUpdatable* x) {
+  assert(x && "unregistering null");
+  if (!x) return;
+  detail::Watch(x);
+  State()._removeBuffer.Add(x);
+  State()._insertBuffer.Remove(x);
+}
+
+host::Routine TickUpdateSystem::DoUpdate() {
+  Sets& s = State();
+  for (;;) {
+    detail::ApplyBuffers(s._tickables, s._removeBuffer, s._insertBuffer);
+    const float dt = host::Time::deltaTime();
+    {
+      ObjectSet<ITickUpdatable>::Walk walk(s._tickables);
+      const std::size_t count = s._tickables.SlotCount();
+      for (std::size_t i = 0; i < count; ++i) {
+        ITickUpdatable* x = s._tickables.SlotAt(i);
+        if (!x) continue;
+        try {
+          Tick(*x, dt, s._tickables, i);
+        } catch (...) {
+          detail::DropFailed(s._tickables, i, x, s._removeBuffer, s._insertBuffer, kTickPrefix);
+        }
+      }
+    }
+    co_await host::NextFrame();
+  }
+}
+
+}  // namespace UpdateSys

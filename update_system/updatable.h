@@ -1,0 +1,63 @@
+// The updatable interfaces: what an object implements to be driven by the frame dispatch
+// (UpdateSystem, TickUpdateSystem). The dispatch never owns an implementer; the scene does.
+// The interfaces derive virtually from IAnyUpdatable, so one class may implement several and
+// still convert to IAnyUpdatable unambiguously.
+#pragma once
+
+namespace UpdateSys {
+
+/// Marks anything the dispatch can drive.
+class IAnyUpdatable {
+ protected:
+  IAnyUpdatable() = default;
+  IAnyUpdatable(const IAnyUpdatable&) = default;
+  IAnyUpdatable& operator=(const IAnyUpdatable&) = default;
+  virtual ~IAnyUpdatable() = default;  // polymorphic, so the dispatch can test which phases apply
+};
+
+/// Called once per frame in the update phase.
+class IUpdatable : public virtual IAnyUpdatable {
+ public:
+  virtual void OnSystemUpdate(float deltaTime) = 0;
+};
+
+/// Called once per frame, right after the update phase, with the same delta.
+class ISecondUpdatable : public virtual IAnyUpdatable {
+ public:
+  virtual void OnSystemSecondUpdate(float deltaTime) = 0;
+};
+
+/// Called once per fixed physics step.
+class IFixedUpdatable : public virtual IAnyUpdatable {
+ public:
+  virtual void OnSystemFixedUpdate(float deltaTime) = 0;
+};
+
+/// Called once per frame after the host's update phase.
+class ILateUpdatable : public virtual IAnyUpdatable {
+ public:
+  virtual void OnSystemLateUpdate(float deltaTime) = 0;
+};
+
+/// Called every so often by TickUpdateSystem. The object owns its countdown; the dispatch
+/// reads and rewrites it each frame. Getter and setter share the name, as a property would.
+class ITickUpdatable : public virtual IAnyUpdatable {
+ public:
+  /// Seconds left before the next tick.
+  virtual float TimeBeforeTickUpdate() const = 0;
+  virtual void TimeBeforeTickUpdate(float seconds) = 0;
+  /// Seconds between ticks.
+  virtual float UpdateTickRate() const = 0;
+  virtual void OnSystemTickUpdate(float dt) = 0;
+};
+
+/// Declared for completeness only: nothing drives it.
+class ISecondFixedUpdatable {
+ public:
+  virtual void OnSystemSecondFixedUpdate(float deltaTime) = 0;
+
+ protected:
+  virtual ~ISecondFixedUpdatable() = default;
+};
+
+}  // namespace UpdateSys
