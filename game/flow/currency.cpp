@@ -1,0 +1,18 @@
+#include "game/flow/currency.h"
+
+void Currency::Awake() {
+  changeCurrency.Subscribe<&Currency::ChangeCurrency>(this);
+  increaseCurrencyForLevel.Subscribe<&Currency::IncreaseCurrencyForLevel>(this);
+  setLevelReward.Subscribe<&Currency::SetLevelReward>(this);
+}
+
+void Currency::ChangeCurrency(int change) {
+  currency += change;
+  currency += _currencyForLevel;
+  _levelReward += _currencyForLevel;
+  _currencyForLevel = 0;
+}
+
+void Currency::IncreaseCurrencyForLevel(int change) { _currencyForLevel += change; }
+
+void Currency::SetLevelReward(int change) { _levelReward = change; }
