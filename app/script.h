@@ -1,0 +1,50 @@
+// Script: timed input for headless runs, read from a JSON-lines file (format in app/README.md).
+// Each line is one event at a one-based frame: the pointer (position and/or button state),
+// fed before that frame's input latch, or the press of a named screen button, made in that
+// frame's update phase. The whole file is checked before the run; every bad line is
+// reported with its file and line number.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/math/types.h"
+
+namespace app {
+
+struct ScriptEvent {
+  long long frame = 0;
+  int line = 0;           // one-based line of the file, for messages
+  bool isPress = false;
+  // Pointer events: either part may be absent and then keeps its last value.
+  bool hasPosition = false;
+  host::Vec2 position{0.0f};
+  bool hasDown = false;
+  bool down = false;
+  // Press events.
+  std::string button;
+};
+
+struct ScriptError {
+  std::string file;
+  int line = 0;  // 0: the whole file
+  std::string message;
+  /// "FILE:LINE: MESSAGE", or "FILE: MESSAGE".
+  std::string ToString() const;
+};
+
+struct ScriptRules {
+  std::function<bool(std::string_view)> isButton;  // names a press may use
+  host::Vec2 screen{540.0f, 960.0f};               // pointer positions lie within it
+};
+
+/// Checks a script's text; returns its events in file order (frames never decrease).
+std::vector<ScriptEvent> ParseScript(std::string_view text, const std::string& file, const ScriptRules& rules,
+                                     std::vector<ScriptError>& errors);
+std::vector<ScriptEvent> ReadScript(const std::filesystem::path& path, const ScriptRules& rules,
+                                    std::vector<ScriptError>& errors);
+
+}  // namespace app

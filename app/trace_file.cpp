@@ -1,0 +1,63 @@
+#include "app/trace_file.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "game/flow/signal_trace.h"
+#include "host/core/time.h"
+
+namespace app {
+namespace {
+
+std::FILE* g_file = nullptr;
+std::string g_line;  // reused, so a publication allocates nothing once it has grown
+
+template <class T>
+void AppendNumber(std::string& out, T value) {
+  char buf[32];
+  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+  out.append(buf, end);
+}
+
+void WriteLine(std::string_view channel, std::string_view argsJson) {
+  std::string& line = g_line;
+  line.clear();
+  line += "{\"frame\": ";
+  AppendNumber(line, host::Time::frameCount());
+  line += ", \"time\": ";
+  // Rounded so the float frame steps read as the times they stand for (0.2, not 0.2000000029).
+  AppendNumber(line, std::round(host::Time::time() * 1e6) / 1e6);
+  line += ", \"channel\": ";
+  trace_format::AppendString(line, channel);
+  line += ", \"args\": ";
+  line += argsJson;
+  line += "}\n";
+  std::fwrite(line.data(), 1, line.size(), g_file);
+}
+
+}  // namespace
+
+bool TraceFile::Start(const std::filesystem::path& path, std::string& error) {
+  Stop();
+  g_file = std::fopen(path.c_str(), "wb");
+  if (!g_file) {
+    error = "cannot write the trace file " + path.string() + ": " + std::strerror(errno);
+    return false;
+  }
+  g_line.reserve(512);
+  SignalTrace::SetWriter(&WriteLine);
+  return true;
+}
+
+bool TraceFile::Stop() {
+  if (!g_file) return true;
+  SignalTrace::SetWriter(nullptr);
+  bool good = std::ferror(g_file) == 0;
+  good = std::fclose(g_file) == 0 && good;
+  g_file = nullptr;
+  return good;
+}
+
+}  // namespace app

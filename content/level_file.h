@@ -1,0 +1,56 @@
+// Level files: reading and checking content/levels/NN-name.json into LevelData.
+// A check never stops at the first fault: every fault of every file is collected, each
+// with its file, the JSON pointer of the place (RFC 6901, "/enemies/2/reward") and what is
+// wrong, so one run shows a designer everything to fix. Nothing here touches the scene.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/level_data.h"
+
+namespace content {
+
+/// Largest level file read (1 MiB); a larger file is reported unread.
+inline constexpr std::uintmax_t kMaxLevelFileBytes = 1024 * 1024;
+/// The scene controller's random pick past the end of the list needs three levels.
+inline constexpr std::size_t kMinLevelCount = 3;
+
+struct LevelError {
+  std::string file;     // as it was named to the reader
+  std::string pointer;  // JSON pointer of the fault; empty for the whole file
+  std::string message;
+
+  /// "FILE: POINTER: MESSAGE", or "FILE: MESSAGE" for the whole file.
+  std::string ToString() const;
+};
+
+/// Checks one level document. `file` names it in errors; `name` becomes LevelData::name.
+/// Returns the data when the document has no fault; appends every fault to errors otherwise.
+std::optional<LevelData> ParseLevel(std::string_view text, const std::string& file, const std::string& name,
+                                    std::vector<LevelError>& errors);
+
+/// Reads and checks one file (refusing one over kMaxLevelFileBytes). Its name is its stem.
+std::optional<LevelData> ReadLevelFile(const std::filesystem::path& path, std::vector<LevelError>& errors);
+
+struct LevelSet {
+  std::vector<LevelData> levels;  // file-name order; empty when there is any error
+  std::vector<LevelError> errors;
+  std::size_t filesRead = 0;
+  bool ok() const { return errors.empty(); }
+};
+
+/// Every NN-name.json of dir, in file-name order. Other files (README.md) are skipped; a
+/// .json file with another kind of name, two files with one number, or fewer than
+/// kMinLevelCount levels are faults too.
+LevelSet ReadLevelDir(const std::filesystem::path& dir);
+
+/// True for names of the form NN-name.json (two digits, a dash, lowercase letters, digits,
+/// '-' or '_').
+bool IsLevelFileName(std::string_view fileName);
+
+}  // namespace content

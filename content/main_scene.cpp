@@ -1,0 +1,65 @@
+#include "content/main_scene.h"
+
+#include <array>
+
+#include "content/first_load_watch.h"
+#include "content/level_template.h"
+#include "content/placeholder_screen.h"
+#include "game/flow/currency.h"
+#include "game/flow/scene_controller.h"
+#include "game/ui/ui_manager.h"
+#include "update_system/tick_update_system.h"
+#include "update_system/update_system.h"
+
+namespace content {
+
+MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& levels) {
+  MainScene main;
+
+  // Templates first: nothing runs while they are made.
+  std::vector<host::Ref<host::GameObject>> levelTemplates;
+  for (const LevelData& level : levels) levelTemplates.emplace_back(&BuildLevelTemplate(scene, level));
+
+  UISettings screens;
+  constexpr std::array kScreens{EUIType::MainMenuScreen, EUIType::WinScreen, EUIType::InGameScreen,
+                                EUIType::LoseScreen};
+  for (EUIType type : kScreens) {
+    host::GameObject& screen = scene.CreateTemplate(EnumName(type));
+    screen.AddComponent<PlaceholderScreen>(type);
+    screens.screenTemplates.push_back({type, &screen});
+  }
+
+  host::GameObject& manager = scene.CreateObject("GameManager");
+  main.watch_ = &manager.AddComponent<FirstLoadWatch>();
+  manager.AddComponent<Currency>();
+
+  host::GameObject& ui = scene.CreateObject("UI");
+  host::GameObject& screensRoot = scene.CreateObject("Screens", &ui.node());
+  main.ui_ = &ui.AddComponent<UIManager>(host::Ref<host::Node>(&screensRoot.node()), std::move(screens));
+
+  main.sceneController_ = &manager.AddComponent<SceneController>(std::move(levelTemplates));
+  return main;
+}
+
+void MainScene::AfterFrame() {
+  if (startupDone_) return;
+  FirstLoadWatch* watch = watch_.Get();
+  if (!watch || !watch->seen()) return;
+  startupDone_ = true;
+  UpdateSys::UpdateSystem::Init();
+  UpdateSys::TickUpdateSystem::Init();
+}
+
+UIManager* MainScene::ui() const { return ui_.Get(); }
+SceneController* MainScene::sceneController() const { return sceneController_.Get(); }
+
+MainScene::PressResult MainScene::Press(const Button& button) {
+  UIManager* manager = ui_.Get();
+  UIScreen* shown = manager ? manager->shownScreen() : nullptr;
+  if (!shown || shown->ScreenType() != button.screen || !shown->gameObject().activeInHierarchy())
+    return PressResult::ScreenNotShown;
+  button.press(*manager);
+  return PressResult::Pressed;
+}
+
+}  // namespace content

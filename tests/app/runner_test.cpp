@@ -1,0 +1,116 @@
+// The command line, in-process: help, option faults, the level check alone, and input faults
+// stopping the run before the progress file is opened. One Run per test (its own process).
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "app/runner.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+Result RunGame(std::vector<std::string> args) {
+  args.insert(args.begin(), "orbit-strike");
+  std::ostringstream out, err;
+  int code = app::Run(args, out, err);
+  return {code, out.str(), err.str()};
+}
+
+fs::path TempDir() {
+  fs::path dir = fs::temp_directory_path() /
+                 ("orbit-app-" + std::to_string(::getpid()) + "-" +
+                  testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::remove_all(dir);
+  fs::create_directories(dir);
+  return dir;
+}
+
+TEST(Runner, HelpListsTheOptionsAndExitsZero) {
+  Result r = RunGame({"--help"});
+  EXPECT_EQ(r.code, 0);
+  for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--prefs", "--script", "--trace", "--log",
+                             "--check-levels", "--levels-dir"})
+    EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST(Runner, OptionFaultsExitTwo) {
+  for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
+           {"--bogus"}, {"--frames", "x"}, {"--frames", "-3"}, {"--seconds", "-1"},
+           {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--frames", "3"}}) {
+    Result r = RunGame(args);
+    EXPECT_EQ(r.code, app::kExitBadInput) << args[0];
+    EXPECT_FALSE(r.err.empty()) << args[0];
+  }
+}
+
+TEST(Runner, CheckLevelsOnTheShippedLevelsPrintsOneLine) {
+  Result r = RunGame({"--check-levels", ORBIT_LEVELS_SOURCE_DIR});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_EQ(r.out.rfind(std::string(ORBIT_LEVELS_SOURCE_DIR) + ": ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find(" levels OK ("), std::string::npos) << r.out;
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1);
+}
+
+TEST(Runner, CheckLevelsReportsEveryFault) {
+  fs::path dir = TempDir();
+  for (const char* name : {"01-a.json", "02-b.json"})
+    std::ofstream(dir / name) << R"({"levelCenter": [0, 0, 0], "enemyCount": 0})";
+  std::ofstream(dir / "03-c.json") << R"({"levelCenter": [0, 0], "enemyCount": -1, "boss": 1})";
+  Result r = RunGame({"--check-levels", dir.string()});
+  EXPECT_EQ(r.code, app::kExitBadInput);
+  const std::string file = (dir / "03-c.json").string();
+  EXPECT_NE(r.err.find(file + ": /levelCenter: expected an array of 3 numbers, got 2 values\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(file + ": /enemyCount: out of range: -1"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(file + ": /boss: unknown key\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("3 faults in the level files"), std::string::npos) << r.err;
+  fs::remove_all(dir);
+}
+
+TEST(Runner, BadScriptStopsTheRunBeforeTheProgressFile) {
+  fs::path dir = TempDir();
+  std::ofstream(dir / "s.jsonl") << "{\"frame\": 1, \"down\": true}\n{\"frame\": 2, \"press\": \"Fire\"}\n";
+  Result r = RunGame({"--headless", "--prefs", (dir / "prefs.json").string(), "--script", (dir / "s.jsonl").string()});
+  EXPECT_EQ(r.code, app::kExitBadInput);
+  EXPECT_NE(r.err.find((dir / "s.jsonl").string() + ":2: unknown button \"Fire\""), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+  fs::remove_all(dir);
+}
+
+TEST(Runner, UnwritableTraceIsBadInput) {
+  fs::path dir = TempDir();
+  Result r = RunGame({"--headless", "--prefs", (dir / "prefs.json").string(), "--trace", (dir / "no" / "t.jsonl").string()});
+  EXPECT_EQ(r.code, app::kExitBadInput);
+  EXPECT_NE(r.err.find("cannot write the trace file"), std::string::npos) << r.err;
+  fs::remove_all(dir);
+}
+
+TEST(Runner, WithoutHeadlessSaysTheWindowIsNotBuiltAndRunsHeadless) {
+  fs::path dir = TempDir();
+  Result r = RunGame({"--frames", "2", "--prefs", (dir / "prefs.json").string()});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.err.find("window frontend is not built yet; running headless"), std::string::npos) << r.err;
+  EXPECT_NE(r.out.find("ran 2 frames headless"), std::string::npos) << r.out;
+  fs::remove_all(dir);
+}
+
+TEST(Runner, LevelsDirDefaultsToTheSourceTreeFromABuildTree) {
+  std::vector<fs::path> tried;
+  std::optional<fs::path> dir = app::FindLevelsDir(tried);
+  ASSERT_TRUE(dir);
+  EXPECT_EQ(*dir, fs::path(ORBIT_LEVELS_SOURCE_DIR));
+  ASSERT_EQ(tried.size(), 2u);  // beside the executable first, then the source tree
+  EXPECT_EQ(tried[0].filename(), "levels");
+}
+
+}  // namespace

@@ -1,0 +1,325 @@
+// The level check: each kind of bad file is reported with its file, JSON pointer and fault,
+// all faults at once; good files are read into the values they say; the shipped levels pass.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include <nlohmann/json.hpp>
+
+#include "content/level_file.h"
+
+namespace {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+// A small level with one of everything, so a fault can be placed in any section.
+json GoodLevel() {
+  return json::parse(R"({
+    "timeBeforeWinScreen": 2.5,
+    "moneyForLevel": 80,
+    "_lootLimit": 2,
+    "levelCenter": [1, 2, 3],
+    "distanceFromCenter": 10,
+    "rotationLimit": [-20, 30],
+    "heightLimit": [-1, 4],
+    "enemyCount": 3,
+    "blockColor": [0, 46, 76, 1],
+    "blocks": [
+      {"id": "ground", "position": [0, -0.5, 0], "size": [10, 1, 10]},
+      {"id": "b1", "position": [0, 0.5, 0], "destroyable": true},
+      {"id": "b2", "position": [0, 1.5, 0], "rotation": [0, 45, 0]}
+    ],
+    "structures": [
+      {"id": "top", "blocks": ["b2"], "structures": ["tower"]},
+      {"id": "tower", "blocks": ["b1", "b2"], "blocksToFall": 2}
+    ],
+    "enemies": [
+      {"id": "e1", "position": [0, 2, 0], "gun": {}},
+      {"id": "e2", "position": [2, 0, 0], "yaw": 90, "gun": {"eProjType": "Rocket", "ignoreWhenAim": [3, 5]}},
+      {"id": "e3", "position": [-2, 0, 0], "isBoss": true, "reward": 20, "healthPoints": 30,
+       "gun": {"eProjType": "Box", "isAnimationShooting": true, "damage": 3}}
+    ],
+    "loot": [
+      {"upgradeType": "head", "enemy": "e1"},
+      {"position": [1, 0, 1], "speed": 5}
+    ],
+    "healthPickups": [
+      {"enemy": "e2"},
+      {"guard": "g1", "healPower": 2}
+    ],
+    "hostages": [
+      {"id": "h1", "position": [3, 0, 3], "jumpPoint": [5, 0, 5], "guard": {"id": "g1", "position": [3, 0, 2]}}
+    ],
+    "glassPanes": [
+      {"position": [0, 1, 4], "shardColumns": 2, "shardRows": 0}
+    ],
+    "killZone": {"position": [0, -5, 0], "size": [50, 1, 50]}
+  })");
+}
+
+std::vector<content::LevelError> Check(const std::string& text) {
+  std::vector<content::LevelError> errors;
+  content::ParseLevel(text, "levels/07-test.json", "07-test", errors);
+  return errors;
+}
+
+struct Expected {
+  std::string pointer;
+  std::string fault;  // a part of the message
+};
+
+struct BadCase {
+  const char* name;
+  std::function<std::string()> text;
+  std::vector<Expected> faults;  // all of them, in the order reported
+};
+
+void PrintTo(const BadCase& c, std::ostream* os) { *os << c.name; }
+
+std::string With(const std::function<void(json&)>& change) {
+  json level = GoodLevel();
+  change(level);
+  return level.dump(2);
+}
+
+class BadLevel : public testing::TestWithParam<BadCase> {};
+
+TEST_P(BadLevel, IsReportedWithFilePointerAndFault) {
+  const BadCase& c = GetParam();
+  std::vector<content::LevelError> errors = Check(c.text());
+  std::string all;
+  for (const auto& e : errors) all += e.ToString() + "\n";
+  ASSERT_EQ(errors.size(), c.faults.size()) << all;
+  for (std::size_t i = 0; i < errors.size(); ++i) {
+    EXPECT_EQ(errors[i].file, "levels/07-test.json");
+    EXPECT_EQ(errors[i].pointer, c.faults[i].pointer) << all;
+    EXPECT_NE(errors[i].message.find(c.faults[i].fault), std::string::npos) << all;
+    EXPECT_EQ(errors[i].ToString().rfind("levels/07-test.json: ", 0), 0u) << all;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, BadLevel,
+    testing::Values(
+        BadCase{"NotJson", [] { return std::string("{\n  \"enemyCount\": 1,\n}\n"); },
+                {{"", "not JSON: parse error at line 3, column 1"}}},
+        BadCase{"NotAnObject", [] { return std::string("[1, 2]"); }, {{"", "expected an object, got an array"}}},
+        BadCase{"MissingField", [] { return With([](json& l) { l.erase("enemyCount"); }); },
+                {{"/enemyCount", "missing required field"}}},
+        BadCase{"MissingNestedField", [] { return With([](json& l) { l["hostages"][0]["guard"].erase("position"); }); },
+                {{"/hostages/0/guard/position", "missing required field"}}},
+        BadCase{"MistypedField", [] { return With([](json& l) { l["moneyForLevel"] = "50"; }); },
+                {{"/moneyForLevel", "expected an integer, got a string"}}},
+        BadCase{"FractionForInteger", [] { return With([](json& l) { l["_lootLimit"] = 2.5; }); },
+                {{"/_lootLimit", "expected an integer, got 2.5"}}},
+        BadCase{"ShortVector", [] { return With([](json& l) { l["levelCenter"] = {1, 2}; }); },
+                {{"/levelCenter", "expected an array of 3 numbers, got 2 values"}}},
+        BadCase{"MistypedVectorElement", [] { return With([](json& l) { l["blocks"][1]["position"][2] = nullptr; }); },
+                {{"/blocks/1/position/2", "expected a number, got null"}}},
+        BadCase{"OutOfRange", [] { return With([](json& l) { l["enemies"][2]["reward"] = -5; }); },
+                {{"/enemies/2/reward", "out of range: -5 (expected an integer from 0 to 1000000)"}}},
+        BadCase{"ExclusiveBound", [] { return With([](json& l) { l["distanceFromCenter"] = 0; }); },
+                {{"/distanceFromCenter", "expected a number above 0 up to 1000"}}},
+        BadCase{"LimitsReversed", [] { return With([](json& l) { l["heightLimit"] = {5, -5}; }); },
+                {{"/heightLimit", "min 5 is above max -5"}}},
+        BadCase{"UnknownEnumName", [] { return With([](json& l) { l["enemies"][0]["gun"]["eProjType"] = "Laser"; }); },
+                {{"/enemies/0/gun/eProjType", "unknown value \"Laser\" (expected one of Bullet, Grenade, Rocket, Box)"}}},
+        BadCase{"UnknownKey", [] { return With([](json& l) { l["monyForLevel"] = 5; }); },
+                {{"/monyForLevel", "unknown key (did you mean \"moneyForLevel\"?)"}}},
+        BadCase{"UnknownNestedKey", [] { return With([](json& l) { l["enemies"][1]["gun"]["ammo"] = 5; }); },
+                {{"/enemies/1/gun/ammo", "unknown key"}}},
+        BadCase{"DuplicateKey",
+                [] {
+                  std::string text = GoodLevel().dump();
+                  return text.replace(text.find("\"enemyCount\""), 0, "\"enemyCount\":9,");
+                },
+                {{"/enemyCount", "duplicate key"}}},
+        BadCase{"DuplicateId", [] { return With([](json& l) { l["enemies"][1]["id"] = "b1"; }); },
+                // The enemy is gone from the ids, so the pickup that named it fails as well.
+                {{"/enemies/1/id", "duplicate id \"b1\" (first used at /blocks/1/id)"},
+                 {"/healthPickups/0/enemy", "no enemy has the id \"e2\""}}},
+        BadCase{"UnknownReference", [] { return With([](json& l) { l["loot"][0]["enemy"] = "nobody"; }); },
+                {{"/loot/0/enemy", "no enemy has the id \"nobody\""}}},
+        BadCase{"WrongKindOfReference", [] { return With([](json& l) { l["structures"][1]["blocks"][0] = "e1"; }); },
+                {{"/structures/1/blocks/0", "\"e1\" is an enemy, expected a block"}}},
+        BadCase{"ListedTwice", [] { return With([](json& l) { l["structures"][1]["blocks"][1] = "b1"; }); },
+                {{"/structures/1/blocks/1", "\"b1\" is listed twice"}}},
+        BadCase{"StructureOnItself", [] { return With([](json& l) { l["structures"][1]["structures"] = {"tower"}; }); },
+                {{"/structures/1/structures", "cannot count on itself"}}},
+        BadCase{"UnreachableStructureThreshold",
+                [] { return With([](json& l) { l["structures"][0]["structuresToFall"] = 2; }); },
+                {{"/structures/0/structuresToFall", "could never collapse"}}},
+        BadCase{"LootBothPlaces", [] { return With([](json& l) { l["loot"][0]["position"] = {0, 0, 0}; }); },
+                {{"/loot/0", "not both"}}},
+        BadCase{"PickupWithoutOwner", [] { return With([](json& l) { l["healthPickups"][1].erase("guard"); }); },
+                {{"/healthPickups/1/enemy", "missing required field"}}},
+        BadCase{"MoreEnemiesToKillThanListed", [] { return With([](json& l) { l["enemyCount"] = 4; }); },
+                {{"/enemyCount", "could never be won"}}},
+        BadCase{"SeveralFaultsAllReported",
+                [] {
+                  return With([](json& l) {
+                    l.erase("levelCenter");
+                    l["timeBeforeWinScreen"] = true;
+                    l["enemies"][2]["reward"] = -1;
+                    l["glassPanes"][0]["shardRows"] = 11;
+                    l["killZone"]["colour"] = "red";
+                    l["extra"] = 1;
+                  });
+                },
+                {{"/timeBeforeWinScreen", "expected a number, got a boolean"},
+                 {"/levelCenter", "missing required field"},
+                 {"/enemies/2/reward", "out of range"},
+                 {"/glassPanes/0/shardRows", "out of range: 11"},
+                 {"/killZone/colour", "unknown key"},
+                 {"/extra", "unknown key"}}}),
+    [](const testing::TestParamInfo<BadCase>& info) { return std::string(info.param.name); });
+
+TEST(LevelFile, GoodLevelIsReadIntoItsValues) {
+  std::vector<content::LevelError> errors;
+  auto level = content::ParseLevel(GoodLevel().dump(), "07-test.json", "07-test", errors);
+  ASSERT_TRUE(level) << (errors.empty() ? "" : errors[0].ToString());
+  EXPECT_EQ(level->name, "07-test");
+  EXPECT_FLOAT_EQ(level->timeBeforeWinScreen, 2.5f);
+  EXPECT_EQ(level->moneyForLevel, 80);
+  EXPECT_EQ(level->lootLimit, 2);
+  EXPECT_EQ(level->center, host::Vec3(1, 2, 3));
+  EXPECT_FLOAT_EQ(level->distanceFromCenter, 10.0f);
+  EXPECT_EQ(level->rotationLimit, host::Vec2(-20, 30));
+  EXPECT_EQ(level->heightLimit, host::Vec2(-1, 4));
+  EXPECT_EQ(level->enemyCount, 3);
+
+  ASSERT_EQ(level->structures.size(), 2u);
+  EXPECT_EQ(level->structures[0].structures, std::vector<int>{1});  // a reference further down
+  EXPECT_EQ(level->structures[1].blocks, (std::vector<int>{1, 2}));
+  EXPECT_EQ(level->structures[1].blocksToFall, 2);
+  EXPECT_TRUE(level->blocks[1].destroyable);
+  EXPECT_EQ(level->blocks[2].size, host::Vec3(1.0f));  // the default
+
+  ASSERT_EQ(level->enemies.size(), 3u);
+  EXPECT_EQ(level->enemies[0].gun.eProjType, EProjType::Bullet);
+  EXPECT_FLOAT_EQ(level->enemies[0].gun.delayBetweenShots, 0.5f);
+  EXPECT_EQ(level->enemies[1].gun.eProjType, EProjType::Rocket);
+  EXPECT_EQ(level->enemies[1].gun.ignoreWhenAim, (1u << 3) | (1u << 5));
+  EXPECT_TRUE(level->enemies[2].isBoss);
+  EXPECT_EQ(level->enemies[2].reward, 20);
+
+  EXPECT_EQ(level->loot[0].enemy, 0);
+  EXPECT_EQ(level->loot[0].upgradeType, UpgradeType::head);
+  EXPECT_EQ(level->loot[1].enemy, -1);
+  EXPECT_EQ(level->loot[1].upgradeType, UpgradeType::body);
+  EXPECT_EQ(level->healthPickups[0].enemy, 1);
+  EXPECT_EQ(level->healthPickups[1].guard, 0);
+  EXPECT_EQ(level->hostages[0].guard.id, "g1");
+  EXPECT_EQ(level->glassPanes[0].shardRows, 0);
+  ASSERT_TRUE(level->killZone);
+  EXPECT_EQ(level->killZone->size, host::Vec3(50, 1, 50));
+}
+
+TEST(LevelFile, DefaultsHoldWhenOnlyTheRequiredFieldsAreGiven) {
+  std::vector<content::LevelError> errors;
+  auto level = content::ParseLevel(R"({"levelCenter": [0, 0, 0], "enemyCount": 0})", "f", "f", errors);
+  ASSERT_TRUE(level);
+  EXPECT_FLOAT_EQ(level->timeBeforeWinScreen, 1.0f);
+  EXPECT_EQ(level->moneyForLevel, 50);
+  EXPECT_EQ(level->lootLimit, 3);
+  EXPECT_FLOAT_EQ(level->distanceFromCenter, 3.0f);
+  EXPECT_EQ(level->rotationLimit, host::Vec2(-40, 40));
+  EXPECT_EQ(level->heightLimit, host::Vec2(-5, 5));
+  EXPECT_FALSE(level->killZone);
+}
+
+// ---- files and directories --------------------------------------------------------------------
+
+class LevelDir : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("orbit-levels-" + std::to_string(::getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
+  void WriteGood(const std::string& name) { Write(name, GoodLevel().dump(2)); }
+  std::string File(const std::string& name) const { return (dir_ / name).string(); }
+
+  fs::path dir_;
+};
+
+TEST_F(LevelDir, ReadsLevelFilesInFileNameOrderAndSkipsOtherFiles) {
+  WriteGood("10-last.json");
+  WriteGood("02-second.json");
+  WriteGood("01-first.json");
+  Write("README.md", "not a level");
+  content::LevelSet set = content::ReadLevelDir(dir_);
+  ASSERT_TRUE(set.ok()) << set.errors[0].ToString();
+  ASSERT_EQ(set.levels.size(), 3u);
+  EXPECT_EQ(set.levels[0].name, "01-first");
+  EXPECT_EQ(set.levels[1].name, "02-second");
+  EXPECT_EQ(set.levels[2].name, "10-last");
+}
+
+TEST_F(LevelDir, CollectsTheFaultsOfEveryFile) {
+  WriteGood("01-a.json");
+  Write("02-b.json", "{oops");
+  Write("03-c.json", With([](json& l) { l["moneyForLevel"] = -1; }));
+  Write("Level4.json", "{}");
+  WriteGood("03-again.json");
+  content::LevelSet set = content::ReadLevelDir(dir_);
+  EXPECT_TRUE(set.levels.empty());
+  std::vector<std::string> lines;
+  for (const auto& e : set.errors) lines.push_back(e.ToString());
+  ASSERT_EQ(lines.size(), 4u) << testing::PrintToString(lines);
+  EXPECT_EQ(lines[0].rfind(File("02-b.json") + ": not JSON: ", 0), 0u) << lines[0];
+  EXPECT_EQ(lines[1], File("03-c.json") + ": level number 03 is also used by 03-again.json");
+  EXPECT_EQ(lines[2].rfind(File("03-c.json") + ": /moneyForLevel: out of range: -1", 0), 0u) << lines[2];
+  EXPECT_EQ(lines[3].rfind(File("Level4.json") + ": not a level file name", 0), 0u) << lines[3];
+}
+
+TEST_F(LevelDir, NeedsThreeLevels) {
+  WriteGood("01-a.json");
+  WriteGood("02-b.json");
+  content::LevelSet set = content::ReadLevelDir(dir_);
+  ASSERT_EQ(set.errors.size(), 1u);
+  EXPECT_EQ(set.errors[0].ToString(), dir_.string() + ": found 2 level files, the game needs at least 3");
+}
+
+TEST_F(LevelDir, MissingDirectoryIsAFault) {
+  content::LevelSet set = content::ReadLevelDir(dir_ / "nowhere");
+  ASSERT_EQ(set.errors.size(), 1u);
+  EXPECT_EQ(set.errors[0].ToString(), (dir_ / "nowhere").string() + ": no such directory");
+}
+
+TEST_F(LevelDir, FileOverOneMebibyteIsRefusedUnread) {
+  std::string good = GoodLevel().dump();
+  Write("01-exact.json", good + std::string(content::kMaxLevelFileBytes - good.size(), ' '));
+  Write("02-over.json", good + std::string(content::kMaxLevelFileBytes - good.size() + 1, ' '));
+  std::vector<content::LevelError> errors;
+  EXPECT_TRUE(content::ReadLevelFile(dir_ / "01-exact.json", errors));
+  EXPECT_TRUE(errors.empty());
+  EXPECT_FALSE(content::ReadLevelFile(dir_ / "02-over.json", errors));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_EQ(errors[0].ToString(), File("02-over.json") + ": file is 1048577 bytes, over the limit of 1 MiB (1048576 bytes)");
+}
+
+TEST(ShippedLevels, PassTheCheck) {
+  content::LevelSet set = content::ReadLevelDir(ORBIT_LEVELS_SOURCE_DIR);
+  std::string all;
+  for (const auto& e : set.errors) all += e.ToString() + "\n";
+  ASSERT_TRUE(set.ok()) << all;
+  EXPECT_GE(set.levels.size(), content::kMinLevelCount);
+  for (const auto& level : set.levels) {
+    EXPECT_GT(level.enemyCount, 0) << level.name << " could never be won";
+    EXPECT_TRUE(level.killZone) << level.name << " has blocks but nowhere for fallen ones to go";
+  }
+}
+
+}  // namespace

@@ -1,0 +1,129 @@
+// The main scene built in code, in-process on the in-memory preferences store: the persistent
+// objects and screens it makes, the level templates from the shipped files, when the
+// start-up entries run, and which scripted buttons act.
+#include <gtest/gtest.h>
+
+#include "content/buttons.h"
+#include "content/level_file.h"
+#include "content/level_template.h"
+#include "content/main_scene.h"
+#include "content/placeholder_screen.h"
+#include "game/flow/level.h"
+#include "game/flow/scene_controller.h"
+#include "game/ui/ui_manager.h"
+#include "host/core/scene.h"
+#include "host/platform/preferences.h"
+#include "update_system/update_system.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+class MainSceneTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::Preferences::UseMemory();
+    levels_ = content::ReadLevelDir(ORBIT_LEVELS_SOURCE_DIR);
+    ASSERT_TRUE(levels_.ok());
+  }
+
+  content::LevelSet levels_;
+  host::Scene scene_;
+};
+
+TEST_F(MainSceneTest, BuildsOneHiddenScreenPerKindAndTheLevelTemplates) {
+  content::MainScene main = content::MainScene::Build(scene_, levels_.levels);
+  UIManager* ui = main.ui();
+  ASSERT_NE(ui, nullptr);
+  for (EUIType type : {EUIType::MainMenuScreen, EUIType::WinScreen, EUIType::InGameScreen, EUIType::LoseScreen}) {
+    UIScreen* screen = ui->screen(type);
+    ASSERT_NE(screen, nullptr) << EnumName(type);
+    EXPECT_EQ(screen->ScreenType(), type);
+    EXPECT_NE(dynamic_cast<content::PlaceholderScreen*>(screen), nullptr);
+    EXPECT_EQ(screen->gameObject().name(), EnumName(type));
+    EXPECT_EQ(screen->node().parent()->gameObject().name(), "Screens");
+    EXPECT_FALSE(screen->gameObject().activeSelf()) << "no screen shows before the level announces itself";
+  }
+
+  SceneController* controller = main.sceneController();
+  ASSERT_NE(controller, nullptr);
+  ASSERT_EQ(controller->levelTemplates().size(), levels_.levels.size());
+  for (std::size_t i = 0; i < levels_.levels.size(); ++i)
+    EXPECT_EQ(controller->levelTemplates()[i]->name(), levels_.levels[i].name);
+
+  // The first level is in the scene at once, carrying its file's values.
+  const content::LevelData& first = levels_.levels[0];
+  Level* level = controller->currentLevel();
+  ASSERT_NE(level, nullptr);
+  EXPECT_FALSE(level->gameObject().isTemplate());
+  EXPECT_EQ(level->gameObject().name(), first.name);
+  EXPECT_EQ(level->timeBeforeWinScreen, first.timeBeforeWinScreen);
+  EXPECT_EQ(level->moneyForLevel, first.moneyForLevel);
+  EXPECT_EQ(level->_lootLimit, first.lootLimit);
+  EXPECT_EQ(level->distanceFromCenter, first.distanceFromCenter);
+  EXPECT_EQ(level->rotationLimit, first.rotationLimit);
+  EXPECT_EQ(level->heightLimit, first.heightLimit);
+  EXPECT_EQ(level->enemyCount, first.enemyCount);
+  EXPECT_EQ(Level::EnemyCount(), first.enemyCount);
+  // The centre Ref follows the copy: it names the instance's own child, not the template's.
+  ASSERT_NE(level->levelCenter.Get(), nullptr);
+  EXPECT_EQ(level->levelCenter->parent(), &level->node());
+  EXPECT_EQ(level->levelCenter->gameObject().name(), content::kLevelCenterName);
+  EXPECT_EQ(level->levelCenter->position(), first.center);
+}
+
+struct Probe : host::Component, UpdateSys::IUpdatable {
+  HOST_COMPONENT(Probe)
+  int calls = 0;
+  void OnSystemUpdate(float) override { ++calls; }
+};
+
+TEST_F(MainSceneTest, StartupEntriesRunOnceAfterTheFrameThatAnnouncedTheLevel) {
+  content::MainScene main = content::MainScene::Build(scene_, levels_.levels);
+  Probe& probe = scene_.CreateObject("Probe").AddComponent<Probe>();
+  UpdateSys::UpdateSystem::StartUpdate(&probe);
+
+  main.AfterFrame();  // the level is in place but has not announced itself
+  EXPECT_FALSE(main.startupEntriesCalled());
+
+  scene_.Step(kFrame);
+  EXPECT_TRUE(main.ui()->shownScreen() && main.ui()->shownScreen()->ScreenType() == EUIType::MainMenuScreen);
+  EXPECT_FALSE(main.startupEntriesCalled());
+  main.AfterFrame();
+  EXPECT_TRUE(main.startupEntriesCalled());
+  EXPECT_EQ(probe.calls, 0);
+
+  scene_.Step(kFrame);
+  main.AfterFrame();  // a second call starts nothing more
+  EXPECT_EQ(probe.calls, 1);
+  scene_.Step(kFrame);
+  EXPECT_EQ(probe.calls, 2) << "one dispatch pass per frame: the entries ran once";
+}
+
+TEST_F(MainSceneTest, AButtonActsOnlyWhileItsScreenIsShown) {
+  content::MainScene main = content::MainScene::Build(scene_, levels_.levels);
+  const content::Button* start = content::FindButton("StartButton");
+  const content::Button* next = content::FindButton("NextButton");
+  ASSERT_TRUE(start && next);
+  EXPECT_EQ(content::FindButton("FireButton"), nullptr);
+
+  EXPECT_EQ(main.Press(*start), content::MainScene::PressResult::ScreenNotShown);  // nothing shown yet
+  scene_.Step(kFrame);
+  EXPECT_EQ(main.Press(*next), content::MainScene::PressResult::ScreenNotShown);  // the menu is up
+  EXPECT_EQ(main.Press(*start), content::MainScene::PressResult::Pressed);
+  EXPECT_EQ(main.ui()->shownScreen()->ScreenType(), EUIType::InGameScreen);
+  EXPECT_EQ(main.Press(*start), content::MainScene::PressResult::ScreenNotShown);
+}
+
+TEST_F(MainSceneTest, SettingsButtonsStoreTheirMarks) {
+  content::MainScene main = content::MainScene::Build(scene_, levels_.levels);
+  scene_.Step(kFrame);
+  ASSERT_EQ(main.Press(*content::FindButton("VibroButton")), content::MainScene::PressResult::Pressed);
+  ASSERT_EQ(main.Press(*content::FindButton("SoundButton")), content::MainScene::PressResult::Pressed);
+  EXPECT_FALSE(UIManager::vibroEnabled);
+  EXPECT_FALSE(UIManager::soundEnabled);
+  EXPECT_EQ(host::Preferences::GetInt(UIManager::kVibroKey), 1);
+  EXPECT_EQ(host::Preferences::GetInt(UIManager::kSoundKey), 1);
+}
+
+}  // namespace
