@@ -7,6 +7,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/autoplay.h"
 #include "app/script.h"
 #include "app/trace_file.h"
 #include "content/buttons.h"
@@ -33,6 +34,7 @@ struct Options {
   std::string script;
   std::string trace;
   bool log = false;
+  bool autoplay = false;
   std::string checkLevels;
   std::string levelsDir;
 };
@@ -92,6 +94,16 @@ struct ScriptPlayer {
     }
   }
 };
+
+host::Routine AutoplayRoutine(Autoplay* bot) {
+  for (;;) {
+    bot->Think();
+    co_await host::NextFrame();
+  }
+}
+
+// Long runs say how far they are, a line every this many frames.
+constexpr long long kProgressEvery = 60LL * kHeadlessFramesPerSecond;
 
 host::Routine PressRoutine(ScriptPlayer* player) {
   for (;;) {
@@ -167,12 +179,19 @@ int Play(const Options& options, bool framesGiven, bool secondsGiven, std::ostre
     player.scene = &main;
     player.err = &err;
     if (!player.events.empty()) scene.StartPhaseRoutine(host::DispatchPhase::Update, PressRoutine(&player));
+    Autoplay bot(main);
+    if (options.autoplay) {
+      scene.StartPhaseRoutine(host::DispatchPhase::Update, AutoplayRoutine(&bot));
+      err << "orbit-strike: autoplay: the bot presses the screens' buttons (aiming and firing come with the guns)\n";
+    }
 
     for (long long frame = 1; frame <= frames; ++frame) {
       player.FeedBefore(frame);
       scene.Step(kHeadlessFrameSeconds);
       main.AfterFrame();
       ran = frame;
+      if (frames != std::numeric_limits<long long>::max() && frames > kProgressEvery && frame % kProgressEvery == 0)
+        err << "orbit-strike: frame " << frame << " of " << frames << " (" << host::Time::time() << " s)\n";
     }
     if (!TraceFile::Stop()) {
       err << "orbit-strike: writing the trace file " << options.trace << " failed\n";
@@ -215,6 +234,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   auto* trace = cli.add_option("--trace", options.trace, "Write one JSON line per channel publication")
                     ->type_name("FILE");
   cli.add_flag("--log", options.log, "Keep the host log on (the game turns it off at start)");
+  auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "Let the built-in bot play");
   auto* levelsDir = cli.add_option("--levels-dir", options.levelsDir,
                                    "Level files to play (default: content/levels beside the executable, else the "
                                    "source tree's)")
@@ -236,7 +256,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << (options.frames < 0 ? "--frames" : "--seconds") << " must be 0 or more\nRun with --help for more information.\n";
     return kExitBadInput;
   }
-  const std::vector<CLI::Option*> runOnly{frames, seconds, seed, prefs, script, trace, levelsDir};
+  const std::vector<CLI::Option*> runOnly{frames, seconds, seed, prefs, script, trace, levelsDir, autoplay};
   if (check->count()) {
     for (CLI::Option* option : runOnly) {
       if (option->count() == 0) continue;

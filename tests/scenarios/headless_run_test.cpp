@@ -133,3 +133,21 @@ TEST_F(HeadlessRun, BrokenLevelFolderExitsTwoAndLeavesProgressAlone) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(HeadlessRun, AutoplayStartsTheLevelAfterLookingAtTheMenu) {
+  ASSERT_EQ(Game({"--headless", "--autoplay", "--frames", "120", "--levels-dir", Path("levels"), "--prefs",
+                  Path("prefs.json"), "--trace", Path("trace.jsonl")}),
+            0);
+  std::vector<json> trace = TraceLines("trace.jsonl");
+  ASSERT_EQ(trace.size(), 5u) << Read("trace.jsonl");
+  EXPECT_EQ(trace[3]["channel"], "Level::startThisLevel");
+  EXPECT_EQ(trace[4]["channel"], "UIManager::enableScreen");
+  EXPECT_EQ(trace[4]["args"], json::parse(R"(["InGameScreen"])"));
+  // About a second on the menu first, as a player would look at it.
+  EXPECT_GE(trace[3]["time"].get<double>(), 1.0);
+  EXPECT_LT(trace[3]["time"].get<double>(), 1.1);
+}
+
+}  // namespace
