@@ -80,6 +80,7 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n");  // the console reporter ends on a colour reset, not a newline
   for (const char* n : {"1", "10", "100"}) {
     std::string key = std::string("/") + n;
     double ours = reporter.medians["BM_Signal" + key];

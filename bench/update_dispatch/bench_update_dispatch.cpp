@@ -98,6 +98,6 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "update_pass: a median is missing (filtered out?)\n");
     return 1;
   }
-  std::printf("ratio update_pass %.3f\n", ours->second / base->second);
+  std::printf("\nratio update_pass %.3f\n", ours->second / base->second);  // after the console colour reset
   return 0;
 }
