@@ -1,0 +1,174 @@
+// Private to host/physics: the Bullet side of colliders, bodies and the world. Only this
+// folder's .cpp files include it; no public header does.
+#pragma once
+
+#include <btBulletDynamicsCommon.h>
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "host/core/object_id.h"
+#include "host/core/scene.h"
+#include "host/math/types.h"
+#include "host/physics/collider.h"
+#include "host/physics/physics.h"
+#include "host/physics/physics_world.h"
+#include "host/physics/rigidbody.h"
+
+namespace host::detail {
+
+inline btVector3 ToBt(const Vec3& v) { return {v.x, v.y, v.z}; }
+inline btQuaternion ToBt(const Quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline Vec3 ToHost(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline Quat ToHost(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+
+inline const btVector3 kGravity(0.0f, -9.81f, 0.0f);
+
+// Collision groups. Standing solids (static and kinematic) never meet each other, as in
+// Bullet's default filter; unlike it, triggers meet everything, standing things included.
+enum Group : int { kDynamic = 1, kStanding = 2, kTrigger = 4 };
+// What a btCollisionObject's user pointer points at, told by its user index 3.
+enum class Tag : int { Collider = 1, Body = 2 };
+// Where a component is with respect to a world.
+enum class Stage { Off, Orphan, Pending, Live };
+
+struct Pose {
+  Vec3 position{0.0f};
+  Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  bool operator==(const Pose& o) const { return position == o.position && rotation == o.rotation; }
+};
+inline btTransform ToBt(const Pose& p) { return btTransform(ToBt(p.rotation), ToBt(p.position)); }
+
+Pose NodePose(const Node& n);
+/// Where a standing collider's own Bullet object goes.
+Pose StandingPose(const Collider& c, const Vec3& lossyScale);
+/// A member's place in its body's frame, in world units (Bullet bodies have no scale).
+Pose MemberPose(const Rigidbody& rb, const Collider& c);
+
+struct WorldState;
+
+struct ColliderState {
+  WorldState* world = nullptr;
+  Stage stage = Stage::Off;
+  std::size_t slot = 0;       // index in world->colliders while live
+  Rigidbody* body = nullptr;  // the body it moves with, while live
+  bool member = false;        // a part of body's shape (solid and attached)
+  bool trigger = false;       // the flag it joined with
+  std::unique_ptr<btCollisionShape> shape;
+  Vec3 dimensions{-1.0f};     // what shape was built for
+  btCollisionObject object;   // its own, when it is not a member
+  bool inBullet = false;
+  bool fresh = false;         // joined since the last step
+  Pose pushed;
+};
+
+struct BodyState {
+  explicit BodyState(Rigidbody& owner);
+  Rigidbody* owner;
+  WorldState* world = nullptr;
+  Stage stage = Stage::Off;
+  std::size_t slot = 0;
+  btEmptyShape empty;  // a body with no solid collider still falls, meeting nothing
+  btCompoundShape compound{false, 0};  // few children: no tree to allocate on rebuilds
+  btRigidBody body;
+  std::vector<Collider*> attached;  // every live collider moving with it
+  std::vector<Collider*> members;   // the solid ones, in compound child order
+  bool usesCompound = false;
+  bool inBullet = false;
+  bool dirty = false;  // shape or group to rebuild before the next step
+  bool fresh = false;
+  bool wasActive = false;
+  Pose synced;  // the node pose last pushed or pulled
+  Vec3 stepVelocity{0.0f};
+
+  /// Mass, inertia, factors and gravity from the component's settings.
+  void ApplySettings();
+};
+
+/// One step's contact between two colliders, a < b; normal from b towards a.
+struct Contact {
+  ObjectId a, b;
+  bool trigger = false;
+  float distance = 0.0f;
+  Vec3 point{0.0f}, normal{0.0f};
+  bool SamePair(const Contact& o) const { return a == o.a && b == o.b; }
+  bool operator<(const Contact& o) const {
+    if (a != o.a) return a < o.a;
+    if (b != o.b) return b < o.b;
+    return distance < o.distance;
+  }
+};
+
+struct Event {
+  enum class Kind : std::uint8_t { TriggerEnter, TriggerExit, CollisionEnter };
+  Kind kind;
+  Contact contact;
+  Vec3 relativeVelocity{0.0f};  // of b relative to a
+};
+
+// Pairs of objects with the same owner (one body, or one GameObject without a body) never meet.
+struct OwnerFilter : btOverlapFilterCallback {
+  bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+struct WorldState {
+  explicit WorldState(Scene& scene);
+  ~WorldState();
+
+  static void Enlist(Collider& c);
+  static void Enlist(Rigidbody& rb);
+  static void Withdraw(Collider& c);
+  static void Withdraw(Rigidbody& rb);
+  /// Takes the orphans of its scene.
+  void Adopt();
+
+  /// Joins what is pending; with poses, also refreshes shapes and pushes node poses.
+  void Sync(bool poses);
+  void Step(float dt);
+  std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask);
+
+  static ColliderState& Of(Collider& c) { return *c.state_; }
+  static BodyState& Of(Rigidbody& rb) { return *rb.state_; }
+  /// The collider a contact or ray hit on a Bullet object stands for.
+  static Collider* ColliderAt(const btCollisionObject* object, int childIndex);
+
+  Scene* scene;
+  OwnerFilter filter;
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+
+  std::vector<Collider*> colliders;
+  std::vector<Rigidbody*> bodies;
+  std::vector<Collider*> pendingColliders;
+  std::vector<Rigidbody*> pendingBodies;
+  std::vector<Contact> contacts;  // gathered this step
+  std::vector<Contact> touching;  // pairs touching after the last step, sorted
+  std::vector<Event> events;
+  std::vector<Collider*> scratch;
+
+ private:
+  void Join(Rigidbody& rb);
+  void Join(Collider& c);
+  void Leave(Rigidbody& rb);
+  void Leave(Collider& c);
+  void Requeue(Collider& c);
+  void Rebuild(BodyState& b);
+  static void BuildShape(Collider& c, const Vec3& dimensions);
+  void AddStanding(Collider& c);
+  void Remove(btCollisionObject& object);
+  void Forget(ObjectId collider);
+  Rigidbody* Resolve(Collider& c);
+  void PushColliders();
+  void PushBodies();
+  void PullBodies();
+  void Gather();
+  void Diff();
+  void Deliver();
+};
+
+}  // namespace host::detail

@@ -1,0 +1,70 @@
+#include "host/physics/physics.h"
+
+#include <cmath>
+
+#include "host/physics/bullet_impl.h"
+
+namespace host {
+namespace detail {
+namespace {
+
+struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
+  RayCallback(const btVector3& from, const btVector3& to, int mask)
+      : ClosestRayResultCallback(from, to), layerMask(mask) {}
+
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+    return o->hasContactResponse() && proxy->m_collisionFilterGroup != 0;  // no triggers, no shapeless bodies
+  }
+
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+    // A body's children may sit on different layers: filter per collider, not per object.
+    const int child = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : -1;
+    Collider* c = WorldState::ColliderAt(r.m_collisionObject, child);
+    if (!c || !(layerMask & Physics::LayerBit(c->gameObject().layer()))) return m_closestHitFraction;
+    collider = c;
+    return ClosestRayResultCallback::addSingleResult(r, normalInWorldSpace);
+  }
+
+  int layerMask;
+  Collider* collider = nullptr;
+};
+
+}  // namespace
+
+std::optional<RaycastHit> WorldState::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                              int layerMask) {
+  Sync(false);
+  const float length = glm::length(direction);
+  if (!(length > 1e-6f) || !(maxDistance > 0.0f)) return std::nullopt;
+  const Vec3 dir = direction / length;
+  float reach = maxDistance;
+  if (!std::isfinite(reach)) {
+    // An endless ray ends where the world does; a shorter ray keeps Bullet's fraction precise.
+    btVector3 lo, hi;
+    broadphase.getBroadphaseAabb(lo, hi);
+    reach = glm::length(glm::max(glm::abs(ToHost(lo) - origin), glm::abs(ToHost(hi) - origin))) + 1.0f;
+  }
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + dir * reach);
+  RayCallback callback(from, to, layerMask);
+  world.rayTest(from, to, callback);
+  if (!callback.hasHit() || !callback.collider) return std::nullopt;
+  RaycastHit hit;
+  hit.distance = callback.m_closestHitFraction * reach;
+  hit.point = origin + dir * hit.distance;
+  hit.normal = glm::normalize(ToHost(callback.m_hitNormalWorld));
+  hit.collider = callback.collider;
+  return hit;
+}
+
+}  // namespace detail
+
+std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                           int layerMask) {
+  if (!Scene::HasCurrent()) return std::nullopt;
+  detail::WorldState* world = detail::FindWorld(Scene::Current());
+  return world ? world->Raycast(origin, direction, maxDistance, layerMask) : std::nullopt;
+}
+
+}  // namespace host
