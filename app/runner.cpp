@@ -18,6 +18,7 @@
 #include "host/core/scene.h"
 #include "host/core/time.h"
 #include "host/input/input.h"
+#include "host/physics/physics_world.h"
 #include "host/platform/preferences.h"
 
 namespace app {
@@ -175,6 +176,7 @@ int Play(const Options& options, bool framesGiven, bool secondsGiven, std::ostre
   {
     host::Scene scene;
     scene.latchInput = [] { host::Input::Latch(); };
+    host::PhysicsWorld::Attach(scene);
     content::MainScene main = content::MainScene::Build(scene, levels.levels);
     player.scene = &main;
     player.err = &err;
