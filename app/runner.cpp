@@ -104,7 +104,7 @@ host::Routine AutoplayRoutine(Autoplay* bot) {
 }
 
 // Long runs say how far they are, a line every this many frames.
-constexpr long long kProgressEvery = 60LL * kHeadlessFramesPerSecond;
+constexpr long long kProgressEvery = 10LL * kHeadlessFramesPerSecond;
 
 host::Routine PressRoutine(ScriptPlayer* player) {
   for (;;) {
