@@ -78,8 +78,9 @@ class SignalTrace {
   static void SetWriter(Writer writer) { writer_ = writer; }
   static bool Active() { return writer_ != nullptr; }
 
+  // Cold and out of line: publications stay small when no trace is written.
   template <class... A>
-  static void Record(const char* channel, const A&... args) {
+  [[gnu::cold, gnu::noinline]] static void Record(const char* channel, const A&... args) {
     std::string& out = buffer_;
     out.clear();
     out += '[';
