@@ -190,7 +190,6 @@ int Play(const Options& options, bool framesGiven, bool secondsGiven, std::ostre
     for (long long frame = 1; frame <= frames; ++frame) {
       player.FeedBefore(frame);
       scene.Step(kHeadlessFrameSeconds);
-      main.AfterFrame();
       ran = frame;
       if (frames != std::numeric_limits<long long>::max() && frames > kProgressEvery && frame % kProgressEvery == 0)
         err << "orbit-strike: frame " << frame << " of " << frames << " (" << host::Time::time() << " s)\n";

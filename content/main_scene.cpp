@@ -2,7 +2,6 @@
 
 #include <array>
 
-#include "content/first_load_watch.h"
 #include "content/level_template.h"
 #include "content/placeholder_screen.h"
 #include "game/flow/currency.h"
@@ -30,7 +29,6 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   }
 
   host::GameObject& manager = scene.CreateObject("GameManager");
-  main.watch_ = &manager.AddComponent<FirstLoadWatch>();
   manager.AddComponent<Currency>();
 
   host::GameObject& ui = scene.CreateObject("UI");
@@ -38,16 +36,11 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   main.ui_ = &ui.AddComponent<UIManager>(host::Ref<host::Node>(&screensRoot.node()), std::move(screens));
 
   main.sceneController_ = &manager.AddComponent<SceneController>(std::move(levelTemplates));
-  return main;
-}
 
-void MainScene::AfterFrame() {
-  if (startupDone_) return;
-  FirstLoadWatch* watch = watch_.Get();
-  if (!watch || !watch->seen()) return;
-  startupDone_ = true;
+  // The first scene has loaded: the host's once-only start-up entries.
   UpdateSys::UpdateSystem::Init();
   UpdateSys::TickUpdateSystem::Init();
+  return main;
 }
 
 UIManager* MainScene::ui() const { return ui_.Get(); }

@@ -1,7 +1,7 @@
 // MainScene: the game's persistent objects, built in code, and its once-only start-up entries.
 //
 // Objects, in creation order (the order in which they subscribe to their channels):
-//   "GameManager"  FirstLoadWatch, Currency
+//   "GameManager"  Currency
 //   "UI"           UIManager; its child "Screens" is the parent of the screens it creates from
 //                  one placeholder template per EUIType (MainMenuScreen, WinScreen,
 //                  InGameScreen, LoseScreen, in that order)
@@ -10,10 +10,9 @@
 // The scene owns all of them and the templates; MainScene only names them.
 //
 // Start-up entries (UpdateSys::UpdateSystem::Init, UpdateSys::TickUpdateSystem::Init) run
-// once, from AfterFrame(): after the end of the first frame in which SceneController::loaded
-// was published, before the next frame begins. The level is instantiated while the scene is
-// built and announces itself at the end of frame 1, so that is after frame 1, and the
-// dispatch's first passes are in frame 2.
+// once, at the end of Build: the scene's objects have been created and the first level has
+// been instantiated (it announces itself at the end of frame 1). The dispatch's first passes
+// are in frame 1, whether or not a level ever announces itself.
 #pragma once
 
 #include <vector>
@@ -28,17 +27,12 @@ class UIManager;
 
 namespace content {
 
-class FirstLoadWatch;
-
 class MainScene {
  public:
   /// Builds into scene, which must be the current one. The preferences store must be chosen
   /// first: the UI manager and the scene controller read it while they are created.
   static MainScene Build(host::Scene& scene, const std::vector<LevelData>& levels);
 
-  /// Call after every frame; runs the start-up entries once, when they are due.
-  void AfterFrame();
-  bool startupEntriesCalled() const { return startupDone_; }
 
   enum class PressResult { Pressed, ScreenNotShown };
   /// Presses a button: it acts only while its screen is the one shown.
@@ -50,8 +44,6 @@ class MainScene {
  private:
   host::Ref<UIManager> ui_;
   host::Ref<SceneController> sceneController_;
-  host::Ref<FirstLoadWatch> watch_;
-  bool startupDone_ = false;
 };
 
 }  // namespace content

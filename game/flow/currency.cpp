@@ -1,5 +1,7 @@
 #include "game/flow/currency.h"
 
+#include "game/shared/wrapping.h"
+
 void Currency::Awake() {
   changeCurrency.Subscribe<&Currency::ChangeCurrency>(this);
   increaseCurrencyForLevel.Subscribe<&Currency::IncreaseCurrencyForLevel>(this);
@@ -7,12 +9,12 @@ void Currency::Awake() {
 }
 
 void Currency::ChangeCurrency(int change) {
-  currency += change;
-  currency += _currencyForLevel;
-  _levelReward += _currencyForLevel;
+  currency = WrappingAdd(currency, change);
+  currency = WrappingAdd(currency, _currencyForLevel);
+  _levelReward = WrappingAdd(_levelReward, _currencyForLevel);
   _currencyForLevel = 0;
 }
 
-void Currency::IncreaseCurrencyForLevel(int change) { _currencyForLevel += change; }
+void Currency::IncreaseCurrencyForLevel(int change) { _currencyForLevel = WrappingAdd(_currencyForLevel, change); }
 
 void Currency::SetLevelReward(int change) { _levelReward = change; }

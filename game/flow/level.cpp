@@ -4,6 +4,7 @@
 #include "game/flow/currency.h"
 #include "game/flow/scene_controller.h"
 #include "game/pickups/loot.h"
+#include "game/shared/wrapping.h"
 #include "game/ui/ui_manager.h"
 #include "host/core/game_object.h"
 
@@ -29,14 +30,14 @@ void Level::CallAction() {
 
 void Level::DecreaseEnemies() {
   const int left = _enemiesLeft;
-  _enemiesLeft = left - 1;
+  _enemiesLeft = WrappingAdd(left, -1);
   // Only the step from 1 to 0 wins; later deaths just count on below zero.
   if (left != 1) return;
   endThisLevel.Publish();
   finishState.Publish(true);
   Currency::setLevelReward.Publish(moneyForLevel);
   Currency::changeCurrency.Publish(moneyForLevel);
-  SceneController::LevelNumber += 1;
+  SceneController::LevelNumber = WrappingAdd(SceneController::LevelNumber, 1);
   StartRoutine(WinRoutine());
 }
 

@@ -2,6 +2,7 @@
 
 #include "game/flow/currency.h"
 #include "game/flow/scene_controller.h"
+#include "game/shared/wrapping.h"
 #include "host/core/log.h"
 #include "host/core/time.h"
 #include "host/input/input.h"
@@ -19,7 +20,7 @@ void Saver::Load() {
 }
 
 void Saver::Save() {
-  host::Preferences::SetInt(kLevelKey, SceneController::LevelNumber + 1);
+  host::Preferences::SetInt(kLevelKey, WrappingAdd(SceneController::LevelNumber, 1));
   host::Preferences::SetInt(kCoinsKey, Currency::currency);
   host::Preferences::SetInt(kLevelCountKey, SceneController::LevelCount);
 }

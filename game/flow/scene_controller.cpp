@@ -24,8 +24,11 @@ host::Routine SceneController::LoadRoutine() {
   if (const host::GameObject* stage = ReturnStageTemplate()) {
     host::GameObject& instance = host::Instantiate(*stage);
     _currentLevel = instance.GetComponent<Level>();
-    if (!_currentLevel)
+    if (!_currentLevel) {
+      // Nothing would ever destroy it again: take it out now.
       host::Log::Error("[SceneController] level template '" + stage->name() + "' has no Level on its root");
+      host::Destroy(instance);
+    }
   }
 
   co_await _endOfFrame;

@@ -120,6 +120,10 @@ class Signal {
   static host::ObjectId IdOf(const T& target) {
     if constexpr (std::is_base_of_v<host::Object, T>) {
       return static_cast<const host::Object&>(target).Id();
+    } else if constexpr (std::is_polymorphic_v<T>) {
+      // Given through an interface: the object behind it may still be a host object.
+      const auto* object = dynamic_cast<const host::Object*>(&target);
+      return object ? object->Id() : host::ObjectId{};
     } else {
       return {};
     }

@@ -6,6 +6,7 @@
 
 #include <charconv>
 #include <concepts>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -29,6 +30,15 @@ void Write(std::string& out, I v) {
 
 template <std::floating_point F>
 void Write(std::string& out, F v) {
+  // JSON has no infinities or NaN: they go as strings so the line stays valid and says what it was.
+  if (v != v) {
+    out += "\"NaN\"";
+    return;
+  }
+  if (v > std::numeric_limits<F>::max() || v < -std::numeric_limits<F>::max()) {
+    out += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
+    return;
+  }
   char buf[32];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, end);

@@ -17,7 +17,8 @@ void Component::SetEnabled(bool enabled) {
 bool Component::isActiveAndEnabled() const { return live_; }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
-  if (!owner_ || owner_->isTemplate() || !owner_->activeInHierarchy()) return {};  // an inactive owner runs nothing
+  // An inactive owner, or one on its way out, runs nothing.
+  if (!owner_ || owner_->isTemplate() || !owner_->activeInHierarchy() || owner_->destroyPending()) return {};
   return owner_->scene().AddRoutine(std::move(routine), Id(), false, DispatchPhase::Update);
 }
 

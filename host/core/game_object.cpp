@@ -16,6 +16,12 @@ bool GameObject::activeInHierarchy() const {
   return true;
 }
 
+bool GameObject::destroyPending() const {
+  for (const Node* n = &node_; n; n = n->parent())
+    if (n->gameObject().destroyQueued_ || n->gameObject().dying_) return true;
+  return false;
+}
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

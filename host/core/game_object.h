@@ -31,7 +31,8 @@ class GameObject : public Object {
   const Node& node() const { return node_; }
   Scene& scene() const { return *scene_; }
   bool isTemplate() const { return isTemplate_; }
-  bool destroyPending() const { return destroyPending_; }
+  /// Destroy was called on it or on an object above it: it goes at the end of the frame.
+  bool destroyPending() const;
 
   bool activeSelf() const { return activeSelf_; }
   /// Active itself and under active parents (templates never are).
@@ -87,7 +88,8 @@ class GameObject : public Object {
   int layer_ = 0;
   bool activeSelf_ = true;
   bool isTemplate_;
-  bool destroyPending_ = false;
+  bool destroyQueued_ = false;  // Destroy was called on this object itself
+  bool dying_ = false;          // part of the end-of-frame flush under way
   Node node_;
   std::vector<std::unique_ptr<Component>> components_;
 };

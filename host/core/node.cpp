@@ -4,6 +4,9 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "host/core/game_object.h"
+#include "host/core/scene.h"
+
 namespace host {
 
 bool Node::IsChildOf(const Node& ancestor) const {
@@ -34,6 +37,8 @@ void Node::SetParent(Node* parent, bool worldPositionStays) {
     Vec3 parentScale = parent_ ? parent_->lossyScale() : Vec3(1.0f);
     localScale_ = worldScale / glm::max(parentScale, Vec3(1e-6f));
   }
+  // Under an inactive parent an object is out of play, and back in under an active one.
+  if (!owner_->isTemplate()) owner_->scene().RefreshTree(*owner_);
 }
 
 Vec3 Node::position() const {

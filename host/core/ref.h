@@ -4,6 +4,9 @@
 // While a tree is being copied (Instantiate), every Ref copied is recorded so the copy can
 // be pointed at the copied objects afterwards; that is how references inside a template
 // follow the copy while references to outside objects stay.
+// So a component's copy must be the plain member-wise one that HOST_COMPONENT uses: a copy
+// constructor that makes temporary Refs, or fills a container of Refs element by element,
+// would leave addresses behind that are gone by the time the copy is remapped.
 #pragma once
 
 #include <cstddef>

@@ -11,7 +11,11 @@
 namespace host {
 namespace {
 
-Scene* g_current = nullptr;
+// Live scenes, newest last: the newest is the current one.
+std::vector<Scene*>& Scenes() {
+  static std::vector<Scene*> scenes;
+  return scenes;
+}
 
 std::string FailureText(const std::exception_ptr& failure) {
   try {
@@ -25,7 +29,7 @@ std::string FailureText(const std::exception_ptr& failure) {
 
 }  // namespace
 
-Scene::Scene() : previous_(g_current) { g_current = this; }
+Scene::Scene() { Scenes().push_back(this); }
 
 Scene::~Scene() {
   for (RoutineSlot& slot : routines_)
@@ -35,15 +39,15 @@ Scene::~Scene() {
   startQueue_.clear();
   // Children first, so no node outlives the links the tree keeps to it.
   while (!objects_.empty()) objects_.pop_back();
-  if (g_current == this) g_current = previous_;
+  std::erase(Scenes(), this);
 }
 
 Scene& Scene::Current() {
-  assert(g_current && "a Scene must exist before objects are made");
-  return *g_current;
+  assert(!Scenes().empty() && "a Scene must exist before objects are made");
+  return *Scenes().back();
 }
 
-bool Scene::HasCurrent() { return g_current != nullptr; }
+bool Scene::HasCurrent() { return !Scenes().empty(); }
 
 GameObject& Scene::CreateObject(std::string name, Node* parent) {
   bool isTemplate = parent && parent->gameObject().isTemplate();
@@ -83,7 +87,7 @@ void Scene::OnAttached(Component& c) {
 
 void Scene::RefreshLive(Component& c) {
   GameObject& owner = *c.owner_;
-  bool wanted = c.enabled_ && c.awoken_ && owner.activeInHierarchy();
+  bool wanted = c.enabled_ && c.awoken_ && owner.activeInHierarchy() && !owner.dying_;
   if (wanted && !c.live_) {
     c.live_ = true;
     if (!c.started_ && !c.startQueued_) {
@@ -98,23 +102,44 @@ void Scene::RefreshLive(Component& c) {
   if (!owner.activeInHierarchy()) StopRoutinesOf(c.Id());
 }
 
+void Scene::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
+  out.push_back(&root);
+  for (Node* child : root.node_.children_) CollectSubtree(child->gameObject(), out);
+}
+
+std::vector<GameObject*>& Scene::AcquireSnapshot(GameObject& root) {
+  if (snapshotDepth_ == snapshots_.size()) snapshots_.emplace_back();
+  std::vector<GameObject*>& snapshot = snapshots_[snapshotDepth_++];
+  snapshot.clear();
+  CollectSubtree(root, snapshot);
+  return snapshot;
+}
+
 void Scene::RefreshTree(GameObject& root) {
-  // Index loops: callbacks may add components or children while we walk.
-  for (std::size_t i = 0; i < root.components_.size(); ++i) RefreshLive(*root.components_[i]);
-  for (std::size_t i = 0; i < root.node_.children_.size(); ++i) RefreshTree(root.node_.children_[i]->gameObject());
+  std::vector<GameObject*>& objects = AcquireSnapshot(root);
+  // RefreshLive reads each object's state as it is now, so objects moved by a callback
+  // still end up right.
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    GameObject& o = *objects[i];
+    for (std::size_t c = 0; c < o.components_.size(); ++c) RefreshLive(*o.components_[c]);
+  }
+  ReleaseSnapshot();
 }
 
 void Scene::AwakeAndEnableTree(GameObject& root) {
-  for (std::size_t i = 0; i < root.components_.size(); ++i) {
-    Component& c = *root.components_[i];
-    if (!c.awoken_) {
-      c.awoken_ = true;
-      c.Awake();
+  std::vector<GameObject*>& objects = AcquireSnapshot(root);
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    GameObject& o = *objects[i];
+    for (std::size_t c = 0; c < o.components_.size(); ++c) {
+      Component& component = *o.components_[c];
+      if (!component.awoken_) {
+        component.awoken_ = true;
+        component.Awake();
+      }
+      RefreshLive(component);
     }
-    RefreshLive(c);
   }
-  for (std::size_t i = 0; i < root.node_.children_.size(); ++i)
-    AwakeAndEnableTree(root.node_.children_[i]->gameObject());
+  ReleaseSnapshot();
 }
 
 // ---- instantiate and destroy ----------------------------------------------------------------
@@ -149,8 +174,14 @@ GameObject& Scene::Instantiate(const GameObject& source, Node* parent) {
   std::vector<std::pair<ObjectId, ObjectId>> idMap;
   std::vector<ObjectId*>* outer = RefCollector::active;
   RefCollector::active = &copiedRefs;
-  GameObject& root = CloneTree(source, parent, idMap);
+  // The copy joins its parent only once built: a parent inside the source tree would
+  // otherwise be copied again and again.
+  GameObject& root = CloneTree(source, nullptr, idMap);
   RefCollector::active = outer;
+  if (parent) {
+    root.node_.parent_ = parent;
+    parent->children_.push_back(&root.node_);
+  }
 
   std::sort(idMap.begin(), idMap.end());
   for (ObjectId* id : copiedRefs) {
@@ -170,55 +201,72 @@ GameObject& Scene::Instantiate(const GameObject& source, Node* parent) {
 }
 
 void Scene::Destroy(GameObject& object) {
-  if (object.destroyPending_ || object.isTemplate_) return;
-  struct Mark {
-    static void Run(GameObject& o) {
-      o.destroyPending_ = true;
-      for (Node* child : o.node_.children_) Run(child->gameObject());
-    }
-  };
-  Mark::Run(object);
+  // Only the object itself is marked: what is below it when the frame ends goes with it.
+  if (object.isTemplate_ || object.destroyPending()) return;
+  object.destroyQueued_ = true;
   destroyQueue_.push_back(&object);
-}
-
-void Scene::TearDown(GameObject& root) {
-  struct Walk {
-    static void Disable(GameObject& o) {
-      for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        Component& c = *o.components_[i];
-        if (c.live_) {
-          c.live_ = false;
-          c.OnDisable();
-        }
-      }
-      for (std::size_t i = 0; i < o.node_.children_.size(); ++i) Disable(o.node_.children_[i]->gameObject());
-    }
-    static void Finish(Scene& scene, GameObject& o) {
-      for (std::size_t i = 0; i < o.components_.size(); ++i) {
-        Component& c = *o.components_[i];
-        if (c.awoken_) c.OnDestroy();
-        scene.StopRoutinesOf(c.Id());
-      }
-      o.destroyPending_ = true;
-      for (std::size_t i = 0; i < o.node_.children_.size(); ++i) Finish(scene, o.node_.children_[i]->gameObject());
-    }
-  };
-  Walk::Disable(root);
-  Walk::Finish(*this, root);
-  root.node_.Unlink();
 }
 
 void Scene::FlushDestroyed() {
   if (destroyQueue_.empty()) return;
-  // OnDestroy may destroy more; those go in this same flush.
-  for (std::size_t i = 0; i < destroyQueue_.size(); ++i) TearDown(*destroyQueue_[i]);
+  if (snapshotDepth_ == snapshots_.size()) snapshots_.emplace_back();
+  std::vector<GameObject*>& dying = snapshots_[snapshotDepth_++];
+  dying.clear();
+
+  // Rounds, because OnDestroy may destroy more; those go in this same flush. Each round
+  // snapshots its trees first, so callbacks that re-parent cannot make us skip or free wrongly.
+  std::size_t queued = 0;
+  while (queued < destroyQueue_.size()) {
+    const std::size_t first = dying.size();
+    for (; queued < destroyQueue_.size(); ++queued) {
+      GameObject& root = *destroyQueue_[queued];
+      if (root.dying_) continue;  // already below another root of this flush
+      const std::size_t from = dying.size();
+      CollectSubtree(root, dying);
+      // A subtree may hold an object of an earlier round; keep each object once.
+      std::size_t kept = from;
+      for (std::size_t i = from; i < dying.size(); ++i) {
+        if (dying[i]->dying_) continue;
+        dying[i]->dying_ = true;
+        dying[kept++] = dying[i];
+      }
+      dying.resize(kept);
+    }
+    for (std::size_t i = first; i < dying.size(); ++i) {
+      GameObject& o = *dying[i];
+      for (std::size_t c = 0; c < o.components_.size(); ++c) {
+        Component& component = *o.components_[c];
+        if (component.live_) {
+          component.live_ = false;
+          component.OnDisable();
+        }
+      }
+    }
+    for (std::size_t i = first; i < dying.size(); ++i) {
+      GameObject& o = *dying[i];
+      for (std::size_t c = 0; c < o.components_.size(); ++c) {
+        Component& component = *o.components_[c];
+        if (component.awoken_) component.OnDestroy();
+        StopRoutinesOf(component.Id());
+      }
+    }
+  }
   destroyQueue_.clear();
-  auto dying = [](const Component* c) { return c->owner_->destroyPending_; };
-  components_.erase(std::remove_if(components_.begin(), components_.end(), dying), components_.end());
-  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), dying), startQueue_.end());
-  // Ids die here, children before parents' links are gone; every listener hears of each.
+
+  // Cut every link between the dying and the living before anything is freed.
+  for (GameObject* o : dying) {
+    Node& node = o->node_;
+    if (node.parent_ && !node.parent_->gameObject().dying_) node.Unlink();
+    for (Node* child : node.children_)
+      if (!child->gameObject().dying_) child->parent_ = nullptr;  // moved in by a callback: it lives on as a root
+  }
+  auto isDying = [](const Component* c) { return c->owner_->dying_; };
+  components_.erase(std::remove_if(components_.begin(), components_.end(), isDying), components_.end());
+  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isDying), startQueue_.end());
+  --snapshotDepth_;
+  // Ids die here; every destroy listener hears of each.
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::unique_ptr<GameObject>& o) { return o->destroyPending_; }),
+                                [](const std::unique_ptr<GameObject>& o) { return o->dying_; }),
                  objects_.end());
 }
 
@@ -299,6 +347,12 @@ void Scene::ResumeWaiting(RoutineWait kind) {
   for (std::size_t i = 0; i < n; ++i) {
     RoutineSlot& slot = routines_[i];
     if (!slot.handle || slot.phaseRoutine || slot.running || slot.stopped) continue;
+    if (!ObjectRegistry::IsAlive(slot.owner)) {  // its owner went without stopping it
+      slot.handle.destroy();
+      slot.handle = {};
+      routinesDirty_ = true;
+      continue;
+    }
     RoutineWait wait = slot.handle.promise().wait;
     if (wait != kind) continue;
     bool due = false;

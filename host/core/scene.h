@@ -6,6 +6,7 @@
 // There is one current scene; Instantiate and Destroy act on it.
 #pragma once
 
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string>
@@ -61,6 +62,7 @@ class Scene {
  private:
   friend class Component;
   friend class GameObject;
+  friend class Node;
 
   struct RoutineSlot {
     Routine::Handle handle;
@@ -91,7 +93,13 @@ class Scene {
 
   void RunStarts();
   void FlushDestroyed();
-  void TearDown(GameObject& root);
+
+  // Tree walks run foreign code, which may re-parent what is being walked, so each walk goes
+  // over a snapshot of the subtree taken first. Snapshots nest (a callback may walk again),
+  // and their buffers are kept, so a walk allocates nothing once warm.
+  std::vector<GameObject*>& AcquireSnapshot(GameObject& root);
+  void ReleaseSnapshot() { --snapshotDepth_; }
+  static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
   GameObject& CloneTree(const GameObject& source, Node* parent, std::vector<std::pair<ObjectId, ObjectId>>& idMap);
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
@@ -102,7 +110,8 @@ class Scene {
   std::uint64_t lastRoutineId_ = 0;
   bool routinesDirty_ = false;
   float fixedAccumulator_ = 0.0f;
-  Scene* previous_ = nullptr;
+  std::deque<std::vector<GameObject*>> snapshots_;  // a deque: growing it moves no buffer in use
+  std::size_t snapshotDepth_ = 0;
 };
 
 /// Shorthands on the current scene.

@@ -13,7 +13,8 @@ void Time::BeginFrame(float unscaledFrameTime) {
   ++frame_;
 }
 
-void Time::EnterFixedStep() { delta_ = fixedDelta_ * timeScale_; }
+// The count of fixed steps already follows scaled time; each step is one fixed step long.
+void Time::EnterFixedStep() { delta_ = fixedDelta_; }
 void Time::LeaveFixedStep() { delta_ = frameDelta_; }
 
 }  // namespace host

@@ -78,26 +78,18 @@ struct Probe : host::Component, UpdateSys::IUpdatable {
   void OnSystemUpdate(float) override { ++calls; }
 };
 
-TEST_F(MainSceneTest, StartupEntriesRunOnceAfterTheFrameThatAnnouncedTheLevel) {
+TEST_F(MainSceneTest, StartupEntriesRunOnceWhenTheSceneIsBuilt) {
   content::MainScene main = content::MainScene::Build(scene_, levels_.levels);
   Probe& probe = scene_.CreateObject("Probe").AddComponent<Probe>();
   UpdateSys::UpdateSystem::StartUpdate(&probe);
-
-  main.AfterFrame();  // the level is in place but has not announced itself
-  EXPECT_FALSE(main.startupEntriesCalled());
+  EXPECT_EQ(probe.calls, 0) << "registration only fills a buffer";
 
   scene_.Step(kFrame);
   EXPECT_TRUE(main.ui()->shownScreen() && main.ui()->shownScreen()->ScreenType() == EUIType::MainMenuScreen);
-  EXPECT_FALSE(main.startupEntriesCalled());
-  main.AfterFrame();
-  EXPECT_TRUE(main.startupEntriesCalled());
-  EXPECT_EQ(probe.calls, 0);
-
+  EXPECT_EQ(probe.calls, 1) << "the dispatch runs from the first frame";
   scene_.Step(kFrame);
-  main.AfterFrame();  // a second call starts nothing more
-  EXPECT_EQ(probe.calls, 1);
   scene_.Step(kFrame);
-  EXPECT_EQ(probe.calls, 2) << "one dispatch pass per frame: the entries ran once";
+  EXPECT_EQ(probe.calls, 3) << "one dispatch pass per frame: the entries ran once";
 }
 
 TEST_F(MainSceneTest, AButtonActsOnlyWhileItsScreenIsShown) {

@@ -8,6 +8,7 @@
 
 #include "game/flow/currency.h"
 #include "game/flow/saver.h"
+#include "game/shared/wrapping.h"
 #include "game/flow/scene_controller.h"
 #include "host/core/log.h"
 #include "host/core/time.h"
@@ -70,6 +71,25 @@ TEST(Currency, SetLevelRewardAloneLeavesTheBalanceAndPendingCoins) {
   Currency::changeCurrency.Publish(50);  // the 7 were still pending
   EXPECT_EQ(Currency::currency, 97);
   EXPECT_EQ(Currency::levelReward(), 57);
+}
+
+TEST(Currency, AmountsAtTheEndsOfTheRangeWrapInsteadOfOverflowing) {
+  HeadlessScene world;
+  world.Make<Currency>("Currency");
+  Currency::currency = 2147483647;  // a hand-edited "Coins"
+  Currency::increaseCurrencyForLevel.Publish(1);
+  Currency::changeCurrency.Publish(50);
+  EXPECT_EQ(Currency::currency, -2147483647 - 1 + 50);  // past the top: from the bottom on
+  EXPECT_EQ(Currency::levelReward(), 1);
+}
+
+TEST(Saver, TheLargestStoredLevelSavesBackWithoutOverflowing) {
+  HeadlessScene world;
+  host::Preferences::SetInt("Level", 2147483647);
+  Saver::Load();
+  SceneController::LevelNumber = WrappingAdd(SceneController::LevelNumber, 1);  // a win
+  Saver::Save();
+  EXPECT_EQ(host::Preferences::GetInt("Level"), -2147483647 - 1);
 }
 
 struct LevelKeyCase {

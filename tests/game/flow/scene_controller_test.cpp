@@ -273,6 +273,25 @@ TEST(SceneController, EmptyListLoadsNothingAndSaysSo) {
   EXPECT_NE(errors[0].find("no level templates"), std::string::npos) << errors[0];
 }
 
+TEST(SceneController, ATemplateWithoutALevelIsNotLeftBehindByEachLoad) {
+  HeadlessScene world;
+  std::vector<host::Ref<host::GameObject>> templates;
+  for (int i = 0; i < 3; ++i) {
+    host::GameObject& bare = world.CreateTemplate("Bare" + std::to_string(i));
+    world.scene().CreateObject("Child", &bare.node());
+    templates.emplace_back(&bare);
+  }
+  world.Make<SceneController>("SceneController", templates);
+  world.Step();
+  const std::size_t settled = world.scene().liveObjectCount();
+  for (int i = 0; i < 5; ++i) {
+    Level::loadAnotherLevel.Publish();
+    world.Step();
+  }
+  EXPECT_EQ(world.scene().liveObjectCount(), settled);
+  EXPECT_EQ(settled, 1u) << "only the controller's own object";
+}
+
 TEST(SceneController, CoinsOfALostAttemptArePaidWithTheNextWin) {
   Flow flow(3);
   flow.world.Make<Currency>("Currency");

@@ -47,7 +47,7 @@ struct Resubscriber : host::Object {
   }
 };
 
-TEST(SignalAllocation, ChangingTheListDuringAPublicationCopiesItOnceAndLeavesThePublicationAlone) {
+TEST(SignalAllocation, ChangingTheListDuringAPublicationLeavesThatPublicationAlone) {
   Signal<int> channel;
   Resubscriber r;
   r.channel = &channel;
