@@ -4,9 +4,9 @@
 // While a tree is being copied (Instantiate), every Ref copied is recorded so the copy can
 // be pointed at the copied objects afterwards; that is how references inside a template
 // follow the copy while references to outside objects stay.
-// So a component's copy must be the plain member-wise one that HOST_COMPONENT uses: a copy
-// constructor that makes temporary Refs, or fills a container of Refs element by element,
-// would leave addresses behind that are gone by the time the copy is remapped.
+// A Ref that dies while the tree is still being copied (a temporary, or the old buffer of a
+// growing vector) takes its address back out, so a component's copy constructor may build its
+// Refs however it likes.
 #pragma once
 
 #include <cstddef>
@@ -34,7 +34,14 @@ class Ref {
     Track();
   }
   Ref(const Ref& other) : id_(other.id_) { Track(); }
-  Ref& operator=(const Ref& other) = default;
+  Ref& operator=(const Ref& other) {
+    id_ = other.id_;
+    Track();
+    return *this;
+  }
+  ~Ref() {
+    if (RefCollector::active) Untrack();
+  }
 
   /// The object, or nullptr once it has been destroyed.
   T* Get() const {
@@ -52,6 +59,10 @@ class Ref {
   static const Object* AsObject(const T* object) { return static_cast<const Object*>(object); }
   void Track() {
     if (RefCollector::active && !id_.IsNull()) RefCollector::active->push_back(&id_);
+  }
+  void Untrack() {
+    std::vector<ObjectId*>& tracked = *RefCollector::active;
+    std::erase(tracked, &id_);
   }
 
   ObjectId id_;

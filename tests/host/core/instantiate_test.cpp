@@ -90,3 +90,39 @@ TEST_F(InstantiateTest, LiveObjectCopiesPointIntoTheirOwnTree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Builds its list by hand in its copy constructor: temporaries and a growing vector.
+class HandCopied : public host::Component {
+ public:
+  HOST_COMPONENT(HandCopied)
+  HandCopied() = default;
+  HandCopied(const HandCopied& other) : host::Component(other) {
+    for (const host::Ref<host::GameObject>& r : other.targets) {
+      host::Ref<host::GameObject> temporary = r;
+      targets.push_back(temporary);
+    }
+    single = other.single;
+  }
+  std::vector<host::Ref<host::GameObject>> targets;
+  host::Ref<host::GameObject> single;
+};
+
+TEST(InstantiateHandCopied, RefsMadeInACustomCopyConstructorStillFollowTheCopy) {
+  host::Scene scene;
+  host::GameObject& tmpl = scene.CreateTemplate("root");
+  std::vector<host::GameObject*> children;
+  for (int i = 0; i < 9; ++i) children.push_back(&scene.CreateObject("c" + std::to_string(i), &tmpl.node()));
+  HandCopied& source = tmpl.AddComponent<HandCopied>();
+  for (host::GameObject* c : children) source.targets.emplace_back(c);
+  source.single = host::Ref<host::GameObject>(children[4]);
+
+  host::GameObject& copy = scene.Instantiate(tmpl);
+  const HandCopied* copied = copy.GetComponent<HandCopied>();
+  ASSERT_EQ(copied->targets.size(), 9u);
+  for (int i = 0; i < 9; ++i) EXPECT_EQ(copied->targets[i].Get(), &copy.node().GetChild(i)->gameObject()) << i;
+  EXPECT_EQ(copied->single.Get(), &copy.node().GetChild(4)->gameObject());
+}
+
+}  // namespace
