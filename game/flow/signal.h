@@ -77,7 +77,8 @@ class Signal {
   }
 
   void Publish(Args... args) {
-    if (name_ && SignalTrace::Active()) SignalTrace::Record(name_, args...);
+    if (SignalTrace::Active()) [[unlikely]]
+      Trace(args...);
     List* list = list_;
     if (!list) return;
     ++list->refs;
@@ -110,6 +111,12 @@ class Signal {
     const void* method;
   };
   using List = detail::SharedList<Subscription>;
+
+  // Out of line and cold, taking its own copies: a publication that is not traced then keeps
+  // its arguments in registers.
+  [[gnu::cold, gnu::noinline]] void Trace(Args... args) const {
+    if (name_) SignalTrace::Record(name_, args...);
+  }
 
   template <auto Method, class T>
   static void Thunk(void* target, Args... args) {
