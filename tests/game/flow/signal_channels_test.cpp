@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "game/enemies/enemy.h"
@@ -159,6 +160,24 @@ TEST(Signal, ThrowingHandlerEndsThePublicationAndReachesThePublisher) {
   PointerMovement::playerFirstInput.Publish();
   EXPECT_EQ(heard, (std::vector<std::string>{"first", "first", "last"}));
 }
+
+// The argument lists of the channels are part of their contract with every subscriber.
+template <class Channel, class... Args>
+constexpr bool kCarries = std::is_same_v<std::remove_const_t<Channel>, Signal<Args...>>;
+static_assert(kCarries<decltype(Level::startThisLevel)> && kCarries<decltype(Level::endThisLevel)> &&
+              kCarries<decltype(Level::loadedLevel)> && kCarries<decltype(Level::loadAnotherLevel)> &&
+              kCarries<decltype(Level::reloadLevel)> && kCarries<decltype(Level::finishState), bool>);
+static_assert(kCarries<decltype(SceneController::loaded), host::Node*, float, host::Vec2, host::Vec2>);
+static_assert(kCarries<decltype(Controller::sendPlayerTransform), host::Node*>);
+static_assert(kCarries<decltype(Body::sendPlayerHP), float> && kCarries<decltype(Body::revivePlayer)>);
+static_assert(kCarries<decltype(Currency::increaseCurrencyForLevel), int> &&
+              kCarries<decltype(Currency::setLevelReward), int> && kCarries<decltype(Currency::changeCurrency), int>);
+static_assert(kCarries<decltype(Enemy::EnemyDeath)> && kCarries<decltype(Enemy::EnemyAwakening)>);
+static_assert(kCarries<decltype(Loot::dropLoot), host::GameObject*> && kCarries<decltype(Loot::pickUpLoot)> &&
+              kCarries<decltype(Loot::addArmorPart), UpgradeType>);
+static_assert(kCarries<decltype(Guns::enableBlockDestroy)> && kCarries<decltype(UIManager::enableScreen), EUIType>);
+static_assert(kCarries<decltype(PointerMovement::playerFirstInput)> &&
+              kCarries<decltype(PraiseController::isBoxDeath), bool>);
 
 TEST(Channels, EveryStaticChannelCarriesItsName) {
   struct Named {
