@@ -44,16 +44,22 @@ TEST(Reparenting, UnderAnInactiveParentAnObjectIsOutOfPlayAndBackInUnderAnActive
   EXPECT_EQ(g_calls, (std::vector<std::string>{"item.OnEnable", "item.OnDisable", "item.OnEnable"}));
 }
 
-TEST(Reparenting, AChildLeavingDuringItsParentsDeactivationDoesNotMakeItsSiblingBeSkipped) {
-  g_calls.clear();
+// A parent with two children; the first puts itself away under "pool" when disabled.
+struct PoolTree : ::testing::Test {
   host::Scene scene;
   host::GameObject& pool = scene.CreateObject("pool");
   host::GameObject& parent = scene.CreateObject("parent");
   host::GameObject& first = scene.CreateObject("first", &parent.node());
   host::GameObject& second = scene.CreateObject("second", &parent.node());
-  first.AddComponent<Probe>().moveToOnDisable = host::Ref<host::Node>(pool.node());
   Probe& secondProbe = second.AddComponent<Probe>();
-  g_calls.clear();
+
+  void SetUp() override {
+    first.AddComponent<Probe>().moveToOnDisable = host::Ref<host::Node>(pool.node());
+    g_calls.clear();
+  }
+};
+
+TEST_F(PoolTree, AChildLeavingDuringItsParentsDeactivationDoesNotMakeItsSiblingBeSkipped) {
   parent.SetActive(false);
   EXPECT_FALSE(secondProbe.isActiveAndEnabled());
   EXPECT_EQ(first.node().parent(), &pool.node());
@@ -61,6 +67,15 @@ TEST(Reparenting, AChildLeavingDuringItsParentsDeactivationDoesNotMakeItsSibling
   EXPECT_EQ(secondProbe.updates, 0);
   // The first child went back into play where it moved to.
   EXPECT_EQ(g_calls, (std::vector<std::string>{"first.OnDisable", "first.OnEnable", "second.OnDisable"}));
+}
+
+TEST_F(PoolTree, WhatMovesAwayDuringTheFlushStillGetsItsWholeGoodbyeAndLeavesNoLinkBehind) {
+  scene.Destroy(parent);
+  scene.Step(kFrame);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"first.OnDisable", "second.OnDisable", "first.OnDestroy",
+                                               "second.OnDestroy"}));
+  EXPECT_EQ(pool.node().childCount(), 0) << "the pool keeps no link to a freed node";
+  EXPECT_EQ(scene.liveObjectCount(), 1u);
 }
 
 TEST(Reparenting, AChildTakenOutFromUnderADestroyedParentBeforeTheFrameEndsLivesOn) {
@@ -77,24 +92,6 @@ TEST(Reparenting, AChildTakenOutFromUnderADestroyedParentBeforeTheFrameEndsLives
   EXPECT_FALSE(parentRef);
   ASSERT_TRUE(childRef);
   EXPECT_EQ(keeper.node().GetChild(0), &child.node());
-}
-
-TEST(Reparenting, WhatMovesAwayDuringTheFlushStillGetsItsWholeGoodbyeAndLeavesNoLinkBehind) {
-  g_calls.clear();
-  host::Scene scene;
-  host::GameObject& pool = scene.CreateObject("pool");
-  host::GameObject& parent = scene.CreateObject("parent");
-  host::GameObject& first = scene.CreateObject("first", &parent.node());
-  host::GameObject& second = scene.CreateObject("second", &parent.node());
-  first.AddComponent<Probe>().moveToOnDisable = host::Ref<host::Node>(pool.node());
-  second.AddComponent<Probe>();
-  g_calls.clear();
-  scene.Destroy(parent);
-  scene.Step(kFrame);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"first.OnDisable", "second.OnDisable", "first.OnDestroy",
-                                               "second.OnDestroy"}));
-  EXPECT_EQ(pool.node().childCount(), 0) << "the pool keeps no link to a freed node";
-  EXPECT_EQ(scene.liveObjectCount(), 1u);
 }
 
 TEST(Instantiate, UnderANodeOfItsOwnTreeCopiesTheTreeOnce) {
