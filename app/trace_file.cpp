@@ -30,7 +30,7 @@ void WriteLine(std::string_view channel, std::string_view argsJson) {
   // Rounded so the float frame steps read as the times they stand for (0.2, not 0.2000000029).
   AppendNumber(line, std::round(host::Time::time() * 1e6) / 1e6);
   line += ", \"channel\": ";
-  trace_format::AppendString(line, channel);
+  game::trace_format::AppendString(line, channel);
   line += ", \"args\": ";
   line += argsJson;
   line += "}\n";
@@ -47,13 +47,13 @@ bool TraceFile::Start(const std::filesystem::path& path, std::string& error) {
     return false;
   }
   g_line.reserve(512);
-  SignalTrace::SetWriter(&WriteLine);
+  game::SignalTrace::SetWriter(&WriteLine);
   return true;
 }
 
 bool TraceFile::Stop() {
   if (!g_file) return true;
-  SignalTrace::SetWriter(nullptr);
+  game::SignalTrace::SetWriter(nullptr);
   bool good = std::ferror(g_file) == 0;
   good = std::fclose(g_file) == 0 && good;
   g_file = nullptr;

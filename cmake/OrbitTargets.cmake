@@ -1,16 +1,21 @@
 # Helpers that keep every target of the project built the same way.
 
-# Warnings are errors only in CI-like builds so a newer compiler cannot block a player.
+# Warnings are errors only when asked (CI does): a newer compiler must never block a player.
 function(orbit_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wno-missing-field-initializers)
+  if(ORBIT_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
-# orbit_library(NAME SOURCES... [DEPS ...]): a static library for one folder.
+# orbit_library(NAME SOURCES... [DEPS ...] [PRIVATE_DEPS ...]): a static library for one folder.
+# Headers are included by their path from the source root ("host/core/scene.h"); a folder's
+# internals sit in its detail/ subfolder, which tests/structure keeps other targets out of.
 function(orbit_library name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
   add_library(${name} STATIC ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
-  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
   orbit_warnings(${name})
 endfunction()
 

@@ -3,7 +3,7 @@
 #include <array>
 
 #include "content/level_template.h"
-#include "content/placeholder_screen.h"
+#include "content/detail/placeholder_screen.h"
 #include "game/flow/currency.h"
 #include "game/flow/scene_controller.h"
 #include "game/ui/ui_manager.h"

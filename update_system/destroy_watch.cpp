@@ -1,7 +1,7 @@
-#include "update_system/destroy_watch.h"
+#include "update_system/detail/destroy_watch.h"
 
 #include "host/core/object.h"
-#include "update_system/flat_map.h"
+#include "update_system/detail/flat_map.h"
 
 namespace UpdateSys::detail {
 namespace {

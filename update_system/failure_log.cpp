@@ -1,4 +1,4 @@
-#include "update_system/failure_log.h"
+#include "update_system/detail/failure_log.h"
 
 #include <exception>
 #include <string>

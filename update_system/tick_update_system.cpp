@@ -5,10 +5,10 @@
 #include "host/core/random.h"
 #include "host/core/scene.h"
 #include "host/core/time.h"
-#include "update_system/destroy_watch.h"
-#include "update_system/failure_log.h"
-#include "update_system/object_set.h"
-#include "update_system/phase_pass.h"
+#include "update_system/detail/destroy_watch.h"
+#include "update_system/detail/failure_log.h"
+#include "update_system/detail/object_set.h"
+#include "update_system/detail/phase_pass.h"
 
 namespace UpdateSys {
 namespace {

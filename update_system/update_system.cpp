@@ -4,8 +4,8 @@
 
 #include "host/core/scene.h"
 #include "host/core/time.h"
-#include "update_system/destroy_watch.h"
-#include "update_system/phase_pass.h"
+#include "update_system/detail/destroy_watch.h"
+#include "update_system/detail/phase_pass.h"
 
 namespace UpdateSys {
 namespace {

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "host/core/routine.h"
-#include "update_system/object_set.h"
+#include "update_system/detail/object_set.h"
 #include "update_system/updatable.h"
 
 namespace UpdateSys {

@@ -9,12 +9,12 @@ void Currency::Awake() {
 }
 
 void Currency::ChangeCurrency(int change) {
-  currency = WrappingAdd(currency, change);
-  currency = WrappingAdd(currency, _currencyForLevel);
-  _levelReward = WrappingAdd(_levelReward, _currencyForLevel);
+  currency = game::WrappingAdd(currency, change);
+  currency = game::WrappingAdd(currency, _currencyForLevel);
+  _levelReward = game::WrappingAdd(_levelReward, _currencyForLevel);
   _currencyForLevel = 0;
 }
 
-void Currency::IncreaseCurrencyForLevel(int change) { _currencyForLevel = WrappingAdd(_currencyForLevel, change); }
+void Currency::IncreaseCurrencyForLevel(int change) { _currencyForLevel = game::WrappingAdd(_currencyForLevel, change); }
 
 void Currency::SetLevelReward(int change) { _levelReward = change; }

@@ -30,14 +30,14 @@ void Level::CallAction() {
 
 void Level::DecreaseEnemies() {
   const int left = _enemiesLeft;
-  _enemiesLeft = WrappingAdd(left, -1);
+  _enemiesLeft = game::WrappingAdd(left, -1);
   // Only the step from 1 to 0 wins; later deaths just count on below zero.
   if (left != 1) return;
   endThisLevel.Publish();
   finishState.Publish(true);
   Currency::setLevelReward.Publish(moneyForLevel);
   Currency::changeCurrency.Publish(moneyForLevel);
-  SceneController::LevelNumber = WrappingAdd(SceneController::LevelNumber, 1);
+  SceneController::LevelNumber = game::NextLevelNumber(SceneController::LevelNumber);
   StartRoutine(WinRoutine());
 }
 

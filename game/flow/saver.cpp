@@ -20,7 +20,7 @@ void Saver::Load() {
 }
 
 void Saver::Save() {
-  host::Preferences::SetInt(kLevelKey, WrappingAdd(SceneController::LevelNumber, 1));
+  host::Preferences::SetInt(kLevelKey, game::WrappingAdd(SceneController::LevelNumber, 1));
   host::Preferences::SetInt(kCoinsKey, Currency::currency);
   host::Preferences::SetInt(kLevelCountKey, SceneController::LevelCount);
 }

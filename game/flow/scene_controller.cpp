@@ -43,7 +43,7 @@ const host::GameObject* SceneController::ReturnStageTemplate() {
     host::Log::Error("[SceneController] no level templates: nothing to load");
     return nullptr;
   }
-  const int listed = LevelNumber < 0 ? 0 : LevelNumber;  // only code can make it negative
+  const int listed = LevelNumber < 0 ? 0 : LevelNumber;  // wins and loads never make it negative
   if (listed < n) {
     _rand = listed;
   } else if (_reload) {

@@ -15,7 +15,7 @@
 #include "game/flow/signal_trace.h"
 #include "host/core/object.h"
 
-namespace detail {
+namespace game::detail {
 
 // One unique address per bound method: how Unsubscribe tells methods apart.
 template <auto Method>
@@ -31,7 +31,7 @@ struct SharedList {
   std::vector<Item> items;
 };
 
-}  // namespace detail
+}  // namespace game::detail
 
 template <class... Args>
 class Signal {
@@ -46,7 +46,7 @@ class Signal {
 
   template <auto Method, class T>
   void Subscribe(T& target) {
-    Subscription s{static_cast<void*>(&target), IdOf(target), &Thunk<Method, T>, &detail::MethodTag<Method>::tag};
+    Subscription s{static_cast<void*>(&target), IdOf(target), &Thunk<Method, T>, &game::detail::MethodTag<Method>::tag};
     std::vector<Subscription>& items = Mutable();
     if (items.size() >= pruneAt_) Prune(items);
     items.push_back(s);
@@ -60,7 +60,7 @@ class Signal {
   template <auto Method, class T>
   void Unsubscribe(T& target) {
     if (!list_) return;
-    const void* key = &detail::MethodTag<Method>::tag;
+    const void* key = &game::detail::MethodTag<Method>::tag;
     const void* address = static_cast<void*>(&target);
     const std::vector<Subscription>& view = list_->items;
     for (std::size_t i = view.size(); i-- > 0;) {
@@ -77,7 +77,7 @@ class Signal {
   }
 
   void Publish(Args... args) {
-    if (SignalTrace::Active()) [[unlikely]]
+    if (game::SignalTrace::Active()) [[unlikely]]
       Trace(args...);
     List* list = list_;
     if (!list) return;
@@ -110,12 +110,12 @@ class Signal {
     void (*call)(void*, Args...);
     const void* method;
   };
-  using List = detail::SharedList<Subscription>;
+  using List = game::detail::SharedList<Subscription>;
 
   // Out of line and cold, taking its own copies: a publication that is not traced then keeps
   // its arguments in registers.
   [[gnu::cold, gnu::noinline]] void Trace(Args... args) const {
-    if (name_) SignalTrace::Record(name_, args...);
+    if (name_) game::SignalTrace::Record(name_, args...);
   }
 
   template <auto Method, class T>

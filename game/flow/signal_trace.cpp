@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-namespace trace_format {
+namespace game::trace_format {
 
 void AppendString(std::string& out, std::string_view text) {
   out += '"';
@@ -26,4 +26,4 @@ void AppendString(std::string& out, std::string_view text) {
   out += '"';
 }
 
-}  // namespace trace_format
+}  // namespace game::trace_format

@@ -14,6 +14,7 @@
 #include "host/core/game_object.h"
 #include "host/math/types.h"
 
+namespace game {
 namespace trace_format {
 
 void AppendString(std::string& out, std::string_view text);  // JSON-escaped, quoted
@@ -104,3 +105,5 @@ class SignalTrace {
   static inline Writer writer_ = nullptr;
   static inline std::string buffer_;
 };
+
+}  // namespace game

@@ -1,6 +1,6 @@
 #include "host/physics/collider.h"
 
-#include "host/physics/bullet_impl.h"
+#include "host/physics/detail/bullet_impl.h"
 
 namespace host {
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "host/physics/bullet_impl.h"
+#include "host/physics/detail/bullet_impl.h"
 
 namespace host {
 namespace detail {

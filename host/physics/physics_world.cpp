@@ -3,7 +3,7 @@
 
 #include <algorithm>
 
-#include "host/physics/bullet_impl.h"
+#include "host/physics/detail/bullet_impl.h"
 
 namespace host {
 namespace detail {

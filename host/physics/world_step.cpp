@@ -2,7 +2,7 @@
 // bodies back, turns contacts into enter/leave events and delivers them.
 #include <algorithm>
 
-#include "host/physics/bullet_impl.h"
+#include "host/physics/detail/bullet_impl.h"
 
 namespace host::detail {
 namespace {

@@ -7,7 +7,7 @@
 #include "content/level_file.h"
 #include "content/level_template.h"
 #include "content/main_scene.h"
-#include "content/placeholder_screen.h"
+#include "content/detail/placeholder_screen.h"
 #include "game/flow/level.h"
 #include "game/flow/scene_controller.h"
 #include "game/ui/ui_manager.h"

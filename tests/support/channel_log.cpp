@@ -10,11 +10,11 @@ namespace test_support {
 ChannelLog::ChannelLog() {
   assert(!active_ && "one ChannelLog at a time: it is the trace writer");
   active_ = this;
-  SignalTrace::SetWriter(&ChannelLog::Write);
+  game::SignalTrace::SetWriter(&ChannelLog::Write);
 }
 
 ChannelLog::~ChannelLog() {
-  SignalTrace::SetWriter(nullptr);
+  game::SignalTrace::SetWriter(nullptr);
   active_ = nullptr;
 }
 

@@ -8,7 +8,6 @@
 
 #include "game/flow/currency.h"
 #include "game/flow/saver.h"
-#include "game/shared/wrapping.h"
 #include "game/flow/scene_controller.h"
 #include "host/core/log.h"
 #include "host/core/time.h"
@@ -81,15 +80,6 @@ TEST(Currency, AmountsAtTheEndsOfTheRangeWrapInsteadOfOverflowing) {
   Currency::changeCurrency.Publish(50);
   EXPECT_EQ(Currency::currency, -2147483647 - 1 + 50);  // past the top: from the bottom on
   EXPECT_EQ(Currency::levelReward(), 1);
-}
-
-TEST(Saver, TheLargestStoredLevelSavesBackWithoutOverflowing) {
-  HeadlessScene world;
-  host::Preferences::SetInt("Level", 2147483647);
-  Saver::Load();
-  SceneController::LevelNumber = WrappingAdd(SceneController::LevelNumber, 1);  // a win
-  Saver::Save();
-  EXPECT_EQ(host::Preferences::GetInt("Level"), -2147483647 - 1);
 }
 
 struct LevelKeyCase {

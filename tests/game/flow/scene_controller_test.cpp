@@ -10,7 +10,9 @@
 #include "game/enemies/enemy.h"
 #include "game/flow/currency.h"
 #include "game/flow/level.h"
+#include "game/flow/saver.h"
 #include "game/flow/scene_controller.h"
+#include "game/shared/wrapping.h"
 #include "host/core/log.h"
 #include "host/core/time.h"
 #include "host/platform/preferences.h"
@@ -184,6 +186,22 @@ TEST(SceneController, RandomPickAvoidsTheLevelStartedLast) {
     flow.Next();
   }
   EXPECT_EQ(seen, (std::set<int>{0, 1, 2}));
+}
+
+TEST(SceneController, WinsAtTheTopOfTheRangeStayOnPlayableLevels) {
+  Flow flow(3);
+  host::Preferences::SetInt("Level", 2147483647);  // a hand-edited "Level": the largest there is
+  flow.Start();
+  ASSERT_EQ(SceneController::LevelNumber, game::kLastLevelNumber);
+  for (int win = 0; win < 20; ++win) {
+    const int played = flow.PlayRound();
+    EXPECT_EQ(SceneController::LevelNumber, game::kLastLevelNumber) << "win " << win;
+    EXPECT_NE(flow.Current(), played) << "win " << win;  // random past the end, never a replay
+  }
+  Saver::Save();
+  EXPECT_EQ(host::Preferences::GetInt("Level"), 2147483647);  // and the next start stays there
+  Saver::Load();
+  EXPECT_EQ(SceneController::LevelNumber, game::kLastLevelNumber);
 }
 
 TEST(SceneController, RetryInListOrderLeavesTheRetryPendingUntilPastTheEnd) {

@@ -39,12 +39,12 @@ void Keep(std::string_view, std::string_view args) { g_args = args; }
 
 TEST(SignalTrace, NonFiniteNumbersAreWrittenAsStringsSoTheLineStaysJson) {
   Signal<float, double, float> channel("Test::numbers");
-  SignalTrace::SetWriter(&Keep);
+  game::SignalTrace::SetWriter(&Keep);
   channel.Publish(std::numeric_limits<float>::infinity(), -std::numeric_limits<double>::infinity(), std::nanf(""));
   EXPECT_EQ(g_args, R"(["Infinity","-Infinity","NaN"])");
   channel.Publish(0.5f, 2.0, -0.25f);
   EXPECT_EQ(g_args, "[0.5,2,-0.25]");
-  SignalTrace::SetWriter(nullptr);
+  game::SignalTrace::SetWriter(nullptr);
 }
 
 }  // namespace

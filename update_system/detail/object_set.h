@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "update_system/flat_map.h"
+#include "update_system/detail/flat_map.h"
 
 namespace UpdateSys {
 

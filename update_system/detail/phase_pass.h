@@ -3,8 +3,8 @@
 
 #include <string_view>
 
-#include "update_system/failure_log.h"
-#include "update_system/object_set.h"
+#include "update_system/detail/failure_log.h"
+#include "update_system/detail/object_set.h"
 
 namespace UpdateSys::detail {
 
