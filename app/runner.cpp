@@ -1,24 +1,14 @@
 #include "app/runner.h"
 
-#include <algorithm>
 #include <cmath>
-#include <limits>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
 
-#include "app/autoplay.h"
-#include "app/script.h"
+#include "app/session.h"
 #include "app/trace_file.h"
-#include "content/buttons.h"
 #include "content/level_file.h"
-#include "content/main_scene.h"
-#include "host/core/log.h"
-#include "host/core/random.h"
-#include "host/core/scene.h"
 #include "host/core/time.h"
-#include "host/input/input.h"
-#include "host/physics/physics_world.h"
 #include "host/platform/preferences.h"
 
 namespace app {
@@ -26,179 +16,46 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Options {
-  bool headless = false;
-  long long frames = 0;
-  double seconds = 0.0;
-  std::uint64_t seed = 1;
-  std::string prefs;
-  std::string script;
-  std::string trace;
-  bool log = false;
-  bool autoplay = false;
-  std::string checkLevels;
-  std::string levelsDir;
-};
-
-fs::path ExecutableDir() {
-  std::error_code ec;
-  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
-  return ec ? fs::path() : exe.parent_path();
-}
-
-int ReportLevelErrors(const content::LevelSet& set, std::ostream& err) {
-  for (const content::LevelError& e : set.errors) err << e.ToString() << '\n';
-  err << "orbit-strike: " << set.errors.size() << (set.errors.size() == 1 ? " fault" : " faults")
-      << " in the level files\n";
-  return kExitBadInput;
-}
-
 int CheckLevels(const fs::path& dir, std::ostream& out, std::ostream& err) {
   content::LevelSet set = content::ReadLevelDir(dir);
-  if (!set.ok()) return ReportLevelErrors(set, err);
+  if (!set.ok()) {
+    PrintLevelFaults(set, err);
+    return kExitBadInput;
+  }
   out << dir.string() << ": " << set.levels.size() << " levels OK (";
   for (std::size_t i = 0; i < set.levels.size(); ++i) out << (i ? ", " : "") << set.levels[i].name;
   out << ")\n";
   return kExitOk;
 }
 
-// What the script does during the run: pointer events are fed before their frame's input
-// latch, presses happen in their frame's update phase (a dispatcher routine).
-struct ScriptPlayer {
-  std::vector<ScriptEvent> events;
-  std::string file;
-  std::size_t nextFeed = 0;
-  std::size_t nextPress = 0;
-  host::Vec2 position{0.0f};
-  bool down = false;
-  content::MainScene* scene = nullptr;
-  std::ostream* err = nullptr;
-
-  void FeedBefore(long long frame) {
-    for (; nextFeed < events.size() && events[nextFeed].frame <= frame; ++nextFeed) {
-      const ScriptEvent& e = events[nextFeed];
-      if (e.isPress) continue;
-      if (e.hasPosition) position = e.position;
-      if (e.hasDown) down = e.down;
-      host::Input::FeedPointer(position, down);
-    }
-  }
-
-  void PressDuring(long long frame) {
-    for (; nextPress < events.size() && events[nextPress].frame <= frame; ++nextPress) {
-      const ScriptEvent& e = events[nextPress];
-      if (!e.isPress) continue;
-      const content::Button* button = content::FindButton(e.button);
-      if (scene->Press(*button) == content::MainScene::PressResult::ScreenNotShown)
-        *err << file << ':' << e.line << ": " << e.button << " at frame " << frame << ": " << EnumName(button->screen)
-             << " is not shown, so the press does nothing\n";
-    }
-  }
-};
-
-host::Routine AutoplayRoutine(Autoplay* bot) {
-  for (;;) {
-    bot->Think();
-    co_await host::NextFrame();
-  }
-}
-
 // Long runs say how far they are, a line every this many frames.
 constexpr long long kProgressEvery = 10LL * kHeadlessFramesPerSecond;
 
-host::Routine PressRoutine(ScriptPlayer* player) {
-  for (;;) {
-    player->PressDuring(host::Time::frameCount());
-    co_await host::NextFrame();
+// The headless frame loop: fixed frames until the budget is spent. Returns the frames run.
+long long RunHeadless(Session& session, const RunSetup& setup, std::ostream& err) {
+  const long long frames = setup.frameBudget();
+  long long ran = 0;
+  for (long long frame = 1; frame <= frames; ++frame) {
+    session.Frame(frame, kHeadlessFrameSeconds);
+    ran = frame;
+    if (setup.bounded() && frames > kProgressEvery && frame % kProgressEvery == 0)
+      err << "orbit-strike: frame " << frame << " of " << frames << " (" << host::Time::time() << " s)\n";
   }
+  return ran;
 }
 
-int Play(const Options& options, bool framesGiven, bool secondsGiven, std::ostream& out, std::ostream& err) {
+int Play(const RunOptions& options, std::ostream& out, std::ostream& err) {
   // Everything that can be wrong with the input is found before the progress file is opened.
-  std::vector<fs::path> tried;
-  std::optional<fs::path> levelsDir;
-  if (!options.levelsDir.empty())
-    levelsDir = options.levelsDir;
-  else
-    levelsDir = FindLevelsDir(tried);
-  if (!levelsDir) {
-    err << "orbit-strike: no levels folder found; looked at:\n";
-    for (const fs::path& p : tried) err << "  " << p.string() << '\n';
-    err << "pass --levels-dir DIR\n";
-    return kExitBadInput;
-  }
-  content::LevelSet levels = content::ReadLevelDir(*levelsDir);
-  if (!levels.ok()) {
-    ReportLevelErrors(levels, err);
-    err << "orbit-strike: not starting; saved progress is untouched\n";
-    return kExitBadInput;
-  }
-
-  ScriptPlayer player;
-  if (!options.script.empty()) {
-    std::vector<ScriptError> errors;
-    ScriptRules rules{[](std::string_view name) { return content::FindButton(name) != nullptr; },
-                      host::Input::screenSize()};
-    player.events = ReadScript(options.script, rules, errors);
-    player.file = options.script;
-    if (!errors.empty()) {
-      for (const ScriptError& e : errors) err << e.ToString() << '\n';
-      err << "orbit-strike: not starting; the script has " << errors.size()
-          << (errors.size() == 1 ? " fault\n" : " faults\n");
-      return kExitBadInput;
-    }
-  }
-
-  long long frames = kDefaultFrames;
-  if (framesGiven || secondsGiven) {
-    frames = framesGiven ? options.frames : std::numeric_limits<long long>::max();
-    if (secondsGiven) {
-      auto bySeconds = static_cast<long long>(std::ceil(options.seconds * kHeadlessFramesPerSecond - 1e-6));
-      frames = std::min(frames, bySeconds);
-    }
-  }
-
-  if (!options.trace.empty()) {
-    std::string error;
-    if (!TraceFile::Start(options.trace, error)) {
-      err << "orbit-strike: " << error << '\n';
-      return kExitBadInput;
-    }
-  }
-
-  host::Log::ForceOn(options.log);
-  host::Random::Seed(options.seed);
-  host::Preferences::UseFile(options.prefs.empty() ? host::Preferences::DefaultPath() : fs::path(options.prefs));
+  RunInputs inputs;
+  if (int code = ReadRunInputs(options, inputs, err); code != kExitOk) return code;
+  RunSetup setup;  // before the session, so the scene goes first
+  if (int code = setup.Start(options, err); code != kExitOk) return code;
   if (!options.headless)
     err << "orbit-strike: the window frontend is not built yet; running headless instead\n";
 
-  long long ran = 0;
-  {
-    host::Scene scene;
-    scene.latchInput = [] { host::Input::Latch(); };
-    host::PhysicsWorld::Attach(scene);
-    content::MainScene main = content::MainScene::Build(scene, levels.levels);
-    player.scene = &main;
-    player.err = &err;
-    if (!player.events.empty()) scene.StartPhaseRoutine(host::DispatchPhase::Update, PressRoutine(&player));
-    Autoplay bot(main);
-    if (options.autoplay) {
-      scene.StartPhaseRoutine(host::DispatchPhase::Update, AutoplayRoutine(&bot));
-      err << "orbit-strike: autoplay: the bot presses the screens' buttons (aiming and firing come with the guns)\n";
-    }
-
-    for (long long frame = 1; frame <= frames; ++frame) {
-      player.FeedBefore(frame);
-      scene.Step(kHeadlessFrameSeconds);
-      ran = frame;
-      if (frames != std::numeric_limits<long long>::max() && frames > kProgressEvery && frame % kProgressEvery == 0)
-        err << "orbit-strike: frame " << frame << " of " << frames << " (" << host::Time::time() << " s)\n";
-    }
-    if (!TraceFile::Stop()) {
-      err << "orbit-strike: writing the trace file " << options.trace << " failed\n";
-      return kExitFailure;
-    }
-  }
+  Session session(inputs, options.autoplay, err);
+  const long long ran = RunHeadless(session, setup, err);
+  if (int code = setup.Finish(err); code != kExitOk) return code;
   out << "orbit-strike: ran " << ran << (ran == 1 ? " frame" : " frames") << " headless ("
       << host::Time::time() << " s of game time)\n";
   return kExitOk;
@@ -206,25 +63,16 @@ int Play(const Options& options, bool framesGiven, bool secondsGiven, std::ostre
 
 }  // namespace
 
-std::optional<fs::path> FindLevelsDir(std::vector<fs::path>& tried) {
-  std::vector<fs::path> places;
-  if (fs::path exeDir = ExecutableDir(); !exeDir.empty()) places.push_back(exeDir / "content" / "levels");
-  places.emplace_back(ORBIT_LEVELS_SOURCE_DIR);
-  for (const fs::path& place : places) {
-    tried.push_back(place);
-    std::error_code ec;
-    if (fs::is_directory(place, ec)) return place;
-  }
-  return std::nullopt;
-}
-
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Options options;
+  RunOptions options;
+  long long frameCount = 0;
+  double seconds_ = 0.0;
+  std::string checkLevels;
   CLI::App cli{"Orbit Strike: orbit the level, drag to aim, hold to fire.", "orbit-strike"};
   cli.add_flag("--headless", options.headless, "Run without a window, at a fixed 1/60 s frame time");
-  auto* frames = cli.add_option("--frames", options.frames, "Stop after N frames (default 600)")
+  auto* frames = cli.add_option("--frames", frameCount, "Stop after N frames (default 600)")
                      ->type_name("N");
-  auto* seconds = cli.add_option("--seconds", options.seconds, "Stop after S seconds of game time")
+  auto* seconds = cli.add_option("--seconds", seconds_, "Stop after S seconds of game time")
                       ->type_name("S");
   auto* seed = cli.add_option("--seed", options.seed, "Seed of the game's random generator (default 1)")->type_name("N");
   auto* prefs = cli.add_option("--prefs", options.prefs, "Preferences file (default: the player's own, " +
@@ -240,7 +88,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                                    "Level files to play (default: content/levels beside the executable, else the "
                                    "source tree's)")
                         ->type_name("DIR");
-  auto* check = cli.add_option("--check-levels", options.checkLevels, "Check the level files in DIR, then exit")
+  auto* check = cli.add_option("--check-levels", checkLevels, "Check the level files in DIR, then exit")
                     ->type_name("DIR");
   cli.footer("Exit status: 0 normal end, 2 bad input (options, level files, script, trace path), 1 failure.");
 
@@ -253,10 +101,12 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return code == 0 ? kExitOk : kExitBadInput;
   }
 
-  if (options.frames < 0 || options.seconds < 0 || !std::isfinite(options.seconds)) {
-    err << (options.frames < 0 ? "--frames" : "--seconds") << " must be 0 or more\nRun with --help for more information.\n";
+  if (frameCount < 0 || seconds_ < 0 || !std::isfinite(seconds_)) {
+    err << (frameCount < 0 ? "--frames" : "--seconds") << " must be 0 or more\nRun with --help for more information.\n";
     return kExitBadInput;
   }
+  if (frames->count()) options.frames = frameCount;
+  if (seconds->count()) options.seconds = seconds_;
   const std::vector<CLI::Option*> runOnly{frames, seconds, seed, prefs, script, trace, levelsDir, autoplay};
   if (check->count()) {
     for (CLI::Option* option : runOnly) {
@@ -267,8 +117,8 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
 
   try {
-    if (check->count()) return CheckLevels(options.checkLevels, out, err);
-    return Play(options, frames->count() > 0, seconds->count() > 0, out, err);
+    if (check->count()) return CheckLevels(checkLevels, out, err);
+    return Play(options, out, err);
   } catch (const std::exception& e) {
     TraceFile::Stop();
     err << "orbit-strike: failed: " << e.what() << '\n';

@@ -1,0 +1,129 @@
+#include "app/run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+
+#include "app/trace_file.h"
+#include "content/buttons.h"
+#include "content/level_file.h"
+#include "host/core/log.h"
+#include "host/core/random.h"
+#include "host/input/input.h"
+#include "host/platform/preferences.h"
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path ExecutableDir() {
+  std::error_code ec;
+  fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+  return ec ? fs::path() : exe.parent_path();
+}
+
+int ReadLevels(const RunOptions& options, RunInputs& inputs, std::ostream& err) {
+  std::vector<fs::path> tried;
+  std::optional<fs::path> levelsDir;
+  if (!options.levelsDir.empty())
+    levelsDir = options.levelsDir;
+  else
+    levelsDir = FindLevelsDir(tried);
+  if (!levelsDir) {
+    err << "orbit-strike: no levels folder found; looked at:\n";
+    for (const fs::path& p : tried) err << "  " << p.string() << '\n';
+    err << "pass --levels-dir DIR\n";
+    return kExitBadInput;
+  }
+  content::LevelSet levels = content::ReadLevelDir(*levelsDir);
+  if (!levels.ok()) {
+    PrintLevelFaults(levels, err);
+    err << "orbit-strike: not starting; saved progress is untouched\n";
+    return kExitBadInput;
+  }
+  inputs.levels = std::move(levels.levels);
+  return kExitOk;
+}
+
+int ReadScriptFile(const RunOptions& options, RunInputs& inputs, std::ostream& err) {
+  if (options.script.empty()) return kExitOk;
+  std::vector<ScriptError> errors;
+  ScriptRules rules{[](std::string_view name) { return content::FindButton(name) != nullptr; },
+                    host::Input::screenSize()};
+  inputs.script = ReadScript(options.script, rules, errors);
+  inputs.scriptFile = options.script;
+  if (errors.empty()) return kExitOk;
+  for (const ScriptError& e : errors) err << e.ToString() << '\n';
+  err << "orbit-strike: not starting; the script has " << errors.size()
+      << (errors.size() == 1 ? " fault\n" : " faults\n");
+  return kExitBadInput;
+}
+
+long long FrameBudget(const RunOptions& options) {
+  if (!options.frames && !options.seconds) return kDefaultFrames;
+  long long frames = options.frames ? *options.frames : RunSetup::kUnbounded;
+  if (options.seconds) {
+    auto bySeconds = static_cast<long long>(std::ceil(*options.seconds * kHeadlessFramesPerSecond - 1e-6));
+    frames = std::min(frames, bySeconds);
+  }
+  return frames;
+}
+
+}  // namespace
+
+void PrintLevelFaults(const content::LevelSet& set, std::ostream& err) {
+  for (const content::LevelError& e : set.errors) err << e.ToString() << '\n';
+  err << "orbit-strike: " << set.errors.size() << (set.errors.size() == 1 ? " fault" : " faults")
+      << " in the level files\n";
+}
+
+int ReadRunInputs(const RunOptions& options, RunInputs& inputs, std::ostream& err) {
+  if (int code = ReadLevels(options, inputs, err); code != kExitOk) return code;
+  return ReadScriptFile(options, inputs, err);
+}
+
+RunSetup::~RunSetup() {
+  if (tracing_) TraceFile::Stop();
+}
+
+int RunSetup::Start(const RunOptions& options, std::ostream& err) {
+  frames_ = FrameBudget(options);
+  if (!options.trace.empty()) {
+    std::string error;
+    if (!TraceFile::Start(options.trace, error)) {
+      err << "orbit-strike: " << error << '\n';
+      return kExitBadInput;
+    }
+    trace_ = options.trace;
+    tracing_ = true;
+  }
+  host::Log::ForceOn(options.log);
+  host::Random::Seed(options.seed);
+  host::Preferences::UseFile(options.prefs.empty() ? host::Preferences::DefaultPath() : fs::path(options.prefs));
+  return kExitOk;
+}
+
+int RunSetup::Finish(std::ostream& err) {
+  if (!tracing_) return kExitOk;
+  tracing_ = false;
+  if (!TraceFile::Stop()) {
+    err << "orbit-strike: writing the trace file " << trace_ << " failed\n";
+    return kExitFailure;
+  }
+  return kExitOk;
+}
+
+std::optional<fs::path> FindLevelsDir(std::vector<fs::path>& tried) {
+  std::vector<fs::path> places;
+  if (fs::path exeDir = ExecutableDir(); !exeDir.empty()) places.push_back(exeDir / "content" / "levels");
+  places.emplace_back(ORBIT_LEVELS_SOURCE_DIR);
+  for (const fs::path& place : places) {
+    tried.push_back(place);
+    std::error_code ec;
+    if (fs::is_directory(place, ec)) return place;
+  }
+  return std::nullopt;
+}
+
+}  // namespace app

@@ -1,0 +1,98 @@
+// Run: what every frontend does before its frame loop, in two steps that a window frontend
+// shares with the headless runner:
+//   1. ReadRunInputs reads and checks the level files and the script; nothing is set up yet,
+//      so a bad input never touches the saved progress.
+//   2. RunSetup::Start sets up the process for the run: the trace file, the log switch, the
+//      random seed, the preferences file, and the frame budget.
+// A Session (session.h) then holds the scene, and the frontend brings its own loop.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <iosfwd>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/script.h"
+#include "content/level_data.h"
+
+namespace content {
+struct LevelSet;
+}
+
+namespace app {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;
+inline constexpr int kExitBadInput = 2;
+
+/// Headless frames are this long (1/60 s), whatever the machine's speed.
+inline constexpr int kHeadlessFramesPerSecond = 60;
+inline constexpr float kHeadlessFrameSeconds = 1.0f / kHeadlessFramesPerSecond;
+/// Length of a run given neither --frames nor --seconds.
+inline constexpr long long kDefaultFrames = 600;
+
+/// What the command line says about a run.
+struct RunOptions {
+  bool headless = false;
+  std::optional<long long> frames;
+  std::optional<double> seconds;
+  std::uint64_t seed = 1;
+  std::string prefs;  // empty: the player's own file
+  std::string script;
+  std::string trace;
+  bool log = false;
+  bool autoplay = false;
+  std::string levelsDir;  // empty: FindLevelsDir
+};
+
+/// What a run plays: the checked level files and the checked script.
+struct RunInputs {
+  std::vector<content::LevelData> levels;
+  std::vector<ScriptEvent> script;
+  std::string scriptFile;  // names the script in notes during the run
+};
+
+/// Reads and checks the level files, then the script. Every fault goes to err; returns
+/// kExitOk, or kExitBadInput when anything is wrong.
+int ReadRunInputs(const RunOptions& options, RunInputs& inputs, std::ostream& err);
+
+/// The process-wide state of a run. Start it after ReadRunInputs; Finish (or the destructor)
+/// stops the trace. Declare it before the Session, so the scene goes first.
+class RunSetup {
+ public:
+  RunSetup() = default;
+  RunSetup(const RunSetup&) = delete;
+  RunSetup& operator=(const RunSetup&) = delete;
+  ~RunSetup();
+
+  /// Opens the trace, then sets the log switch, the seed and the preferences file. Returns
+  /// kExitOk, or kExitBadInput (with the reason on err) before the progress is touched.
+  int Start(const RunOptions& options, std::ostream& err);
+  /// Stops the trace. Call it while the scene still stands, so the trace ends with the last
+  /// frame. Returns kExitOk, or the exit status of a failed trace (with the reason on err).
+  int Finish(std::ostream& err);
+
+  /// Frames to run: --frames and --seconds, the shorter bound; kDefaultFrames with neither.
+  /// Unbounded (the largest long long) only for a window that runs until it is closed.
+  long long frameBudget() const { return frames_; }
+  bool bounded() const { return frames_ != kUnbounded; }
+
+  static constexpr long long kUnbounded = std::numeric_limits<long long>::max();
+
+ private:
+  long long frames_ = kDefaultFrames;
+  std::string trace_;
+  bool tracing_ = false;
+};
+
+/// One line per fault of the level files, then the count.
+void PrintLevelFaults(const content::LevelSet& set, std::ostream& err);
+
+/// The default levels folder: "content/levels" beside the executable if there is one, else
+/// the source tree's (its absolute path is built in). `tried` lists every place looked at.
+std::optional<std::filesystem::path> FindLevelsDir(std::vector<std::filesystem::path>& tried);
+
+}  // namespace app

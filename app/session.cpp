@@ -1,0 +1,70 @@
+#include "app/session.h"
+
+#include <ostream>
+
+#include "content/buttons.h"
+#include "host/core/time.h"
+#include "host/input/input.h"
+#include "host/physics/physics_world.h"
+
+namespace app {
+namespace {
+
+host::Routine PressRoutine(ScriptPlayer* player) {
+  for (;;) {
+    player->PressDuring(host::Time::frameCount());
+    co_await host::NextFrame();
+  }
+}
+
+host::Routine AutoplayRoutine(Autoplay* bot) {
+  for (;;) {
+    bot->Think();
+    co_await host::NextFrame();
+  }
+}
+
+}  // namespace
+
+void ScriptPlayer::FeedBefore(long long frame) {
+  const std::vector<ScriptEvent>& events = *events_;
+  for (; nextFeed_ < events.size() && events[nextFeed_].frame <= frame; ++nextFeed_) {
+    const ScriptEvent& e = events[nextFeed_];
+    if (e.isPress) continue;
+    if (e.hasPosition) position_ = e.position;
+    if (e.hasDown) down_ = e.down;
+    host::Input::FeedPointer(position_, down_);
+  }
+}
+
+void ScriptPlayer::PressDuring(long long frame) {
+  const std::vector<ScriptEvent>& events = *events_;
+  for (; nextPress_ < events.size() && events[nextPress_].frame <= frame; ++nextPress_) {
+    const ScriptEvent& e = events[nextPress_];
+    if (!e.isPress) continue;
+    const content::Button* button = content::FindButton(e.button);
+    if (scene_->Press(*button) == content::MainScene::PressResult::ScreenNotShown)
+      *err_ << *file_ << ':' << e.line << ": " << e.button << " at frame " << frame << ": "
+            << EnumName(button->screen) << " is not shown, so the press does nothing\n";
+  }
+}
+
+Session::Session(const RunInputs& inputs, bool autoplay, std::ostream& err)
+    : script_(inputs.script, inputs.scriptFile, err), bot_(main_) {
+  scene_.latchInput = [] { host::Input::Latch(); };
+  host::PhysicsWorld::Attach(scene_);
+  main_ = content::MainScene::Build(scene_, inputs.levels);
+  script_.Attach(main_);
+  if (!script_.empty()) scene_.StartPhaseRoutine(host::DispatchPhase::Update, PressRoutine(&script_));
+  if (autoplay) {
+    scene_.StartPhaseRoutine(host::DispatchPhase::Update, AutoplayRoutine(&bot_));
+    err << "orbit-strike: autoplay: the bot presses the screens' buttons (aiming and firing come with the guns)\n";
+  }
+}
+
+void Session::Frame(long long frame, float frameSeconds) {
+  script_.FeedBefore(frame);
+  scene_.Step(frameSeconds);
+}
+
+}  // namespace app
