@@ -1,101 +1,69 @@
 #include "app/script.h"
 
-#include <cmath>
+#include <array>
 #include <fstream>
 #include <sstream>
 
 #include <nlohmann/json.hpp>
 
+#include "host/json/json_document.h"
+#include "host/json/json_fields.h"
+
 namespace app {
 namespace {
 
 using nlohmann::json;
+using host::Need;
+using host::Range;
 
 constexpr long long kMaxFrame = 1'000'000'000;
 
-std::string CleanParseMessage(std::string what) {
-  if (auto close = what.find("] "); what.rfind("[json.exception", 0) == 0 && close != std::string::npos)
-    what = what.substr(close + 2);
-  return what;
-}
-
-// Checks one line; returns false (with errors added) when it is bad.
-bool ParseLine(std::string_view text, const ScriptRules& rules, ScriptEvent& event, std::vector<std::string>& faults) {
+// Checks one line; returns false (with faults added) when it is bad.
+bool ParseLine(std::string_view text, const ScriptRules& rules, ScriptEvent& event, host::JsonFaults& faults) {
   json line;
-  try {
-    line = json::parse(text);
-  } catch (const json::parse_error& e) {
-    // The parser counts lines within the line; only the column means anything here.
-    std::string message = CleanParseMessage(e.what());
-    if (auto at = message.find("at line 1, column"); at != std::string::npos) message.replace(at, 17, "at column");
-    faults.push_back("not JSON: " + message);
-    return false;
-  }
-  if (!line.is_object()) {
-    faults.push_back("expected a JSON object on the line");
-    return false;
-  }
+  host::JsonReadOptions options;
+  options.oneLine = true;
+  if (!host::ParseJson(text, line, faults, options)) return false;
+  host::JsonFields f(faults, line, "");
+  if (!f.ok()) return false;
 
-  for (auto it = line.begin(); it != line.end(); ++it)
-    if (it.key() != "frame" && it.key() != "pointer" && it.key() != "down" && it.key() != "press")
-      faults.push_back("unknown key \"" + it.key() + "\" (expected frame, pointer, down or press)");
-
-  auto frame = line.find("frame");
-  if (frame == line.end()) {
-    faults.push_back("missing \"frame\"");
-  } else if (!frame->is_number_integer() || frame->get<long long>() < 1 || frame->get<long long>() > kMaxFrame) {
-    faults.push_back("\"frame\" must be an integer from 1 to " + std::to_string(kMaxFrame) + ", got " + frame->dump());
-  } else {
-    event.frame = frame->get<long long>();
+  f.Integer("frame", event.frame, Range{1, kMaxFrame}, Need::Required);
+  std::array<float, 2> xy{};
+  if (f.Numbers("pointer", xy, host::kAnyNumber)) {
+    if (xy[0] < 0 || xy[1] < 0 || xy[0] > rules.screen.x || xy[1] > rules.screen.y) {
+      faults.Add(f.At("pointer"), host::Echo(*f.Find("pointer")) + " is off the " + std::to_string(int(rules.screen.x)) +
+                                      " x " + std::to_string(int(rules.screen.y)) + " screen");
+    } else {
+      event.hasPosition = true;
+      event.position = {xy[0], xy[1]};
+    }
   }
+  event.hasDown = f.Bool("down", event.down);
 
-  auto press = line.find("press");
-  auto pointer = line.find("pointer");
-  auto down = line.find("down");
-  if (press != line.end()) {
+  const bool pointerOrDown = f.Has("pointer") || f.Has("down");
+  if (f.Find("press")) {
     event.isPress = true;
-    if (pointer != line.end() || down != line.end())
-      faults.push_back("a press line takes no \"pointer\" or \"down\"; give them on a line of their own");
-    if (!press->is_string())
-      faults.push_back("\"press\" must be a button name, got " + press->dump());
-    else if (!rules.isButton || !rules.isButton(press->get_ref<const std::string&>()))
-      faults.push_back("unknown button " + press->dump());
-    else
-      event.button = press->get<std::string>();
-  } else if (pointer == line.end() && down == line.end()) {
-    faults.push_back("nothing to do: give \"pointer\" and/or \"down\", or \"press\"");
-  }
-
-  if (pointer != line.end()) {
-    bool good = pointer->is_array() && pointer->size() == 2 && (*pointer)[0].is_number() && (*pointer)[1].is_number();
-    if (!good) {
-      faults.push_back("\"pointer\" must be [x, y] in screen pixels, got " + pointer->dump());
-    } else {
-      double x = (*pointer)[0].get<double>(), y = (*pointer)[1].get<double>();
-      if (x < 0 || y < 0 || x > rules.screen.x || y > rules.screen.y) {
-        faults.push_back("\"pointer\" " + pointer->dump() + " is off the " + std::to_string(int(rules.screen.x)) +
-                         " x " + std::to_string(int(rules.screen.y)) + " screen");
-      } else {
-        event.hasPosition = true;
-        event.position = {static_cast<float>(x), static_cast<float>(y)};
-      }
+    if (pointerOrDown) faults.Add("", "a press line takes no \"pointer\" or \"down\"; give them on a line of their own");
+    std::string button;
+    if (f.String("press", button)) {
+      if (rules.isButton && rules.isButton(button))
+        event.button = std::move(button);
+      else
+        faults.Add(f.At("press"), "unknown button " + host::Quote(button));
     }
+  } else if (!pointerOrDown) {
+    faults.Add("", "nothing to do: give \"pointer\" and/or \"down\", or \"press\"");
   }
-  if (down != line.end()) {
-    if (!down->is_boolean()) {
-      faults.push_back("\"down\" must be true or false, got " + down->dump());
-    } else {
-      event.hasDown = true;
-      event.down = down->get<bool>();
-    }
-  }
+  f.Finish();
   return faults.empty();
 }
 
 }  // namespace
 
 std::string ScriptError::ToString() const {
-  return line > 0 ? file + ":" + std::to_string(line) + ": " + message : file + ": " + message;
+  std::string place = line > 0 ? file + ":" + std::to_string(line) : file;
+  if (!pointer.empty()) place += ": " + pointer;
+  return place + ": " + message;
 }
 
 std::vector<ScriptEvent> ParseScript(std::string_view text, const std::string& file, const ScriptRules& rules,
@@ -117,19 +85,19 @@ std::vector<ScriptEvent> ParseScript(std::string_view text, const std::string& f
 
     ScriptEvent event;
     event.line = number;
-    std::vector<std::string> faults;
+    host::JsonFaults faults;
     bool good = ParseLine(line, rules, event, faults);
     if (event.frame > 0) {
       if (event.frame < lastFrame) {
-        faults.push_back("frame " + std::to_string(event.frame) + " comes after frame " + std::to_string(lastFrame) +
-                         " (line " + std::to_string(lastFrameLine) + "); lines must be in frame order");
+        faults.Add("", "frame " + std::to_string(event.frame) + " comes after frame " + std::to_string(lastFrame) +
+                           " (line " + std::to_string(lastFrameLine) + "); lines must be in frame order");
         good = false;
       } else {
         lastFrame = event.frame;
         lastFrameLine = number;
       }
     }
-    for (std::string& fault : faults) errors.push_back({file, number, std::move(fault)});
+    for (const host::JsonFault& fault : faults.kept()) errors.push_back({file, number, fault.pointer, fault.message});
     if (good) events.push_back(std::move(event));
   }
   return events;
@@ -139,7 +107,7 @@ std::vector<ScriptEvent> ReadScript(const std::filesystem::path& path, const Scr
                                     std::vector<ScriptError>& errors) {
   std::ifstream in(path, std::ios::binary);
   if (!in) {
-    errors.push_back({path.string(), 0, "cannot open the script"});
+    errors.push_back({path.string(), 0, "", "cannot open the script"});
     return {};
   }
   std::ostringstream text;

@@ -30,9 +30,10 @@ struct ScriptEvent {
 
 struct ScriptError {
   std::string file;
-  int line = 0;  // 0: the whole file
+  int line = 0;         // 0: the whole file
+  std::string pointer;  // JSON pointer of the place in the line; empty for the whole line
   std::string message;
-  /// "FILE:LINE: MESSAGE", or "FILE: MESSAGE".
+  /// "FILE:LINE: POINTER: MESSAGE", without the parts that are empty or 0.
   std::string ToString() const;
 };
 

@@ -15,6 +15,8 @@
 #include <system_error>
 #include <utility>
 
+#include "host/json/json_document.h"
+
 namespace host {
 namespace {
 
@@ -55,12 +57,6 @@ bool ToInt(const Json& value, int& out) {
   return false;
 }
 
-std::string Shortened(std::string text) {
-  constexpr std::size_t kMax = 40;
-  if (text.size() > kMax) text = text.substr(0, kMax) + "...";
-  return text;
-}
-
 // Reads and parses the file. Returns why it cannot be used, or "" when it was read or is absent.
 std::string ReadFile(const fs::path& path, Json& out) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -71,11 +67,11 @@ std::string ReadFile(const fs::path& path, Json& out) {
   struct stat info {};
   if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
     ::close(fd);
-    return "is not a regular file";
+    return "not a regular file";
   }
   if (static_cast<std::uintmax_t>(info.st_size) > Preferences::kMaxFileBytes) {
     ::close(fd);
-    return "is larger than 1 MiB (" + std::to_string(info.st_size) + " bytes)";
+    return "larger than 1 MiB (" + std::to_string(info.st_size) + " bytes)";
   }
   std::string text(static_cast<std::size_t>(info.st_size), '\0');
   std::size_t got = 0;
@@ -93,14 +89,15 @@ std::string ReadFile(const fs::path& path, Json& out) {
   ::close(fd);
   text.resize(got);
 
-  try {
-    out = Json::parse(text);
-  } catch (const Json::parse_error& e) {
-    std::string what = e.what();
-    if (const auto cut = what.find("] "); cut != std::string::npos) what.erase(0, cut + 2);
-    return "is not JSON (" + what + ")";
+  // Keys given twice keep the last, as the file has always been read.
+  JsonReadOptions options;
+  options.duplicateKeysAreFaults = false;
+  JsonFaults faults;
+  if (!ParseJson(text, out, faults, options)) {
+    const JsonFault& fault = faults.kept().front();
+    return fault.pointer.empty() ? fault.message : fault.pointer + ": " + fault.message;
   }
-  if (!out.is_object()) return std::string("is not a JSON object (it holds ") + out.type_name() + ")";
+  if (!out.is_object()) return std::string("not a JSON object (it holds ") + out.type_name() + ")";
   return {};
 }
 
@@ -123,7 +120,7 @@ void Load(Store& s) {
   if (const std::string fault = ReadFile(s.path, loaded); !fault.empty()) {
     fs::path aside;
     const std::string moveFault = KeepAside(s.path, aside);
-    Warn(s.path.string() + " " + fault + "; " +
+    Warn(s.path.string() + ": " + fault + "; " +
          (moveFault.empty() ? "moved to " + aside.string() : "could not be moved aside (" + moveFault + ")") +
          "; starting from defaults");
     return;
@@ -132,7 +129,7 @@ void Load(Store& s) {
   for (const auto& [key, value] : loaded.items()) {
     int unused = 0;
     if (!ToInt(value, unused))
-      Warn(s.path.string() + ": key \"" + key + "\" holds " + Shortened(value.dump()) +
+      Warn(s.path.string() + ": key " + Quote(key) + " holds " + Echo(value) +
            ", not a 32-bit integer; it reads as 0");
   }
   s.values = std::move(loaded);

@@ -82,7 +82,7 @@ TEST(Runner, BadScriptStopsTheRunBeforeTheProgressFile) {
   std::ofstream(dir / "s.jsonl") << "{\"frame\": 1, \"down\": true}\n{\"frame\": 2, \"press\": \"Fire\"}\n";
   Result r = RunGame({"--headless", "--prefs", (dir / "prefs.json").string(), "--script", (dir / "s.jsonl").string()});
   EXPECT_EQ(r.code, app::kExitBadInput);
-  EXPECT_NE(r.err.find((dir / "s.jsonl").string() + ":2: unknown button \"Fire\""), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find((dir / "s.jsonl").string() + ":2: /press: unknown button \"Fire\""), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir / "prefs.json"));
   fs::remove_all(dir);
 }

@@ -54,7 +54,8 @@ TEST(Script, ReportsEveryBadLineWithItsNumber) {
       "{\"frame\": 7}\n"                                  // 7: nothing to do
       "{\"frame\": 7, \"down\": \"yes\", \"hold\": 1}\n"  // 8: two faults
       "{\"frame\": 8, \"press\": \"NextButton\", \"down\": true}\n"  // 9: mixed
-      "[1, 2]\n";                                         // 10: not an object
+      "[1, 2]\n"                                          // 10: not an object
+      "{\"frame\": 9, \"down\": true, \"down\": false}\n";     // 11: a key twice
   std::vector<app::ScriptError> errors;
   std::vector<app::ScriptEvent> events = app::ParseScript(text, "bad.jsonl", Rules(), errors);
   EXPECT_TRUE(events.empty());
@@ -62,18 +63,19 @@ TEST(Script, ReportsEveryBadLineWithItsNumber) {
   std::vector<std::string> lines;
   for (const auto& e : errors) lines.push_back(e.ToString());
   const std::vector<std::string> expected{
-      "bad.jsonl:1: unknown button \"FireButton\"",
+      "bad.jsonl:1: /press: unknown button \"FireButton\"",
       "bad.jsonl:2: frame 4 comes after frame 5 (line 1); lines must be in frame order",
-      "bad.jsonl:3: \"pointer\" [541,10] is off the 540 x 960 screen",
+      "bad.jsonl:3: /pointer: [541,10] is off the 540 x 960 screen",
       "bad.jsonl:4: not JSON: parse error at column 13: syntax error while parsing object key - unexpected '}'; "
       "expected string literal",
-      "bad.jsonl:5: missing \"frame\"",
-      "bad.jsonl:6: \"frame\" must be an integer from 1 to 1000000000, got 0",
+      "bad.jsonl:5: /frame: missing required field",
+      "bad.jsonl:6: /frame: out of range: 0 (expected an integer from 1 to 1000000000)",
       "bad.jsonl:7: nothing to do: give \"pointer\" and/or \"down\", or \"press\"",
-      "bad.jsonl:8: unknown key \"hold\" (expected frame, pointer, down or press)",
-      "bad.jsonl:8: \"down\" must be true or false, got \"yes\"",
+      "bad.jsonl:8: /down: expected a boolean, got a string",
+      "bad.jsonl:8: /hold: unknown key (expected frame, pointer, down or press)",
       "bad.jsonl:9: a press line takes no \"pointer\" or \"down\"; give them on a line of their own",
-      "bad.jsonl:10: expected a JSON object on the line",
+      "bad.jsonl:10: expected an object, got an array",
+      "bad.jsonl:11: /down: duplicate key (only the last one would count)",
   };
   EXPECT_EQ(lines, expected);
 }

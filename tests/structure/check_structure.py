@@ -18,11 +18,12 @@ SOURCE_EXT = (".h", ".hpp", ".cpp", ".cc", ".inl")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 # Which targets' public headers each target may include (its own are always allowed).
-HOST_BASE = ["host/math", "host/core"]
+HOST_BASE = ["host/math", "host/core", "host/json"]
 HOST_GAMEPLAY = HOST_BASE + ["host/platform", "host/input", "host/physics", "host/fx", "host/anim", "host/ui"]
 ALLOWED = {
     "host/math": [],
     "host/core": ["host/math"],
+    "host/json": [],
     "host/platform": HOST_BASE,
     "host/input": HOST_BASE,
     "host/physics": HOST_BASE,

@@ -152,7 +152,7 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndDefaultsUsed) {
     EXPECT_EQ(ReadText(aside), c.content) << "kept aside byte for byte";
     EXPECT_EQ(ReadText(earlier), "an earlier kept-aside file") << "an earlier one is never overwritten";
     EXPECT_EQ(CountLines(warning), 1) << warning;
-    EXPECT_NE(warning.find(path_.string() + " is " + c.reason), std::string::npos) << warning;
+    EXPECT_NE(warning.find(path_.string() + ": " + c.reason), std::string::npos) << warning;
     EXPECT_NE(warning.find("moved to " + aside.string()), std::string::npos) << warning;
 
     // Play goes on from defaults and writes a good file again.
