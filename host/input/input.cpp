@@ -12,6 +12,7 @@ struct PointerState {
 
   // What the game sees this frame.
   Vec2 position{0.0f};
+  Vec2 pressPosition{0.0f};
   bool hasPosition = false;
   bool held = false;
   bool down = false;
@@ -33,6 +34,7 @@ bool Input::GetMouseButtonDown(int button) { return button == 0 && State().down;
 bool Input::GetMouseButton(int button) { return button == 0 && State().held; }
 bool Input::GetMouseButtonUp(int button) { return button == 0 && State().up; }
 Vec2 Input::mousePosition() { return State().position; }
+Vec2 Input::pressPosition() { return State().pressPosition; }
 
 float Input::GetAxis(std::string_view name) {
   if (name == "Mouse X") return State().axes.x;
@@ -83,6 +85,7 @@ void Input::Latch() {
   } else {
     s.axes = Vec2(0.0f);
   }
+  if (s.down) s.pressPosition = s.position;
 }
 
 void Input::Reset() { State() = PointerState{}; }

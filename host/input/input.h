@@ -24,6 +24,8 @@ class Input {
   static bool GetMouseButtonUp(int button);
   /// Pointer position in screen pixels, origin bottom-left.
   static Vec2 mousePosition();
+  /// Where the press now held (or the last one) began: the position latched with its down edge.
+  static Vec2 pressPosition();
   /// "Mouse X" or "Mouse Y": pointer movement since the last frame, scaled; 0 for other names.
   static float GetAxis(std::string_view name);
   /// Zeroes the axes and button edges for the rest of this frame.

@@ -57,4 +57,18 @@ Quat LookRotation(const Vec3& forward, const Vec3& up) {
   return glm::normalize(glm::quat_cast(basis));
 }
 
+Quat Slerp(const Quat& a, const Quat& b, float t) {
+  t = glm::clamp(t, 0.0f, 1.0f);
+  Quat to = b;
+  float cosine = glm::dot(a, b);
+  if (cosine < 0.0f) {
+    to = -b;
+    cosine = -cosine;
+  }
+  if (cosine > 0.9995f) return glm::normalize(a * (1.0f - t) + to * t);
+  const float angle = std::acos(glm::clamp(cosine, -1.0f, 1.0f));
+  const float sine = std::sin(angle);
+  return glm::normalize(a * (std::sin((1.0f - t) * angle) / sine) + to * (std::sin(t * angle) / sine));
+}
+
 }  // namespace host

@@ -18,5 +18,10 @@ Vec3 QuatToEuler(const Quat& rotation);
 /// The rotation that turns +Z towards forward with +Y as near to up as it can be.
 /// A zero forward gives the identity.
 Quat LookRotation(const Vec3& forward, const Vec3& up = kUp);
+/// Turns from a towards b along the shorter great arc at a constant rate, t clamped to 0..1:
+///   q = a sin((1 - t) h) / sin h + b' sin(t h) / sin h,  h the angle between a and b',
+/// where b' is b or -b, whichever is nearer a. Nearly equal rotations fall back to a
+/// normalised straight blend, where the two agree to float precision.
+Quat Slerp(const Quat& a, const Quat& b, float t);
 
 }  // namespace host

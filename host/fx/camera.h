@@ -1,0 +1,21 @@
+// Camera: where the window looks from, as plain data. It looks along its node's +Z with the
+// node's +Y up; the window draws through the first enabled camera on an active object. The
+// owner object owns it.
+#pragma once
+
+#include "host/core/component.h"
+
+namespace host {
+
+class Camera final : public Component {
+ public:
+  HOST_COMPONENT(Camera)
+
+  /// Vertical field of view, degrees.
+  float fieldOfView = 60.0f;
+  /// Distances of the near and far clipping planes, world units.
+  float nearClip = 0.1f;
+  float farClip = 500.0f;
+};
+
+}  // namespace host
