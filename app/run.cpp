@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ostream>
 
+#include "app/positions_file.h"
 #include "app/trace_file.h"
 #include "content/buttons.h"
 #include "content/level_file.h"
@@ -85,6 +86,7 @@ int ReadRunInputs(const RunOptions& options, RunInputs& inputs, std::ostream& er
 
 RunSetup::~RunSetup() {
   if (tracing_) TraceFile::Stop();
+  if (writingPositions_) PositionsFile::Stop();
 }
 
 int RunSetup::Start(const RunOptions& options, std::ostream& err) {
@@ -98,6 +100,15 @@ int RunSetup::Start(const RunOptions& options, std::ostream& err) {
     trace_ = options.trace;
     tracing_ = true;
   }
+  if (!options.positions.empty()) {
+    std::string error;
+    if (!PositionsFile::Start(options.positions, error)) {
+      err << "orbit-strike: " << error << '\n';
+      return kExitBadInput;
+    }
+    positions_ = options.positions;
+    writingPositions_ = true;
+  }
   host::Log::ForceOn(options.log);
   host::Random::Seed(options.seed);
   host::Preferences::UseFile(options.prefs.empty() ? host::Preferences::DefaultPath() : fs::path(options.prefs));
@@ -105,13 +116,22 @@ int RunSetup::Start(const RunOptions& options, std::ostream& err) {
 }
 
 int RunSetup::Finish(std::ostream& err) {
-  if (!tracing_) return kExitOk;
-  tracing_ = false;
-  if (!TraceFile::Stop()) {
-    err << "orbit-strike: writing the trace file " << trace_ << " failed\n";
-    return kExitFailure;
+  int code = kExitOk;
+  if (tracing_) {
+    tracing_ = false;
+    if (!TraceFile::Stop()) {
+      err << "orbit-strike: writing the trace file " << trace_ << " failed\n";
+      code = kExitFailure;
+    }
   }
-  return kExitOk;
+  if (writingPositions_) {
+    writingPositions_ = false;
+    if (!PositionsFile::Stop()) {
+      err << "orbit-strike: writing the positions file " << positions_ << " failed\n";
+      code = kExitFailure;
+    }
+  }
+  return code;
 }
 
 std::optional<fs::path> FindLevelsDir(std::vector<fs::path>& tried) {

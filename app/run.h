@@ -2,8 +2,8 @@
 // shares with the headless runner:
 //   1. ReadRunInputs reads and checks the level files and the script; nothing is set up yet,
 //      so a bad input never touches the saved progress.
-//   2. RunSetup::Start sets up the process for the run: the trace file, the log switch, the
-//      random seed, the preferences file, and the frame budget.
+//   2. RunSetup::Start sets up the process for the run: the trace and positions files, the
+//      log switch, the random seed, the preferences file, and the frame budget.
 // A Session (session.h) then holds the scene, and the frontend brings its own loop.
 #pragma once
 
@@ -43,6 +43,7 @@ struct RunOptions {
   std::string prefs;  // empty: the player's own file
   std::string script;
   std::string trace;
+  std::string positions;
   bool log = false;
   bool autoplay = false;
   std::string levelsDir;  // empty: FindLevelsDir
@@ -60,7 +61,7 @@ struct RunInputs {
 int ReadRunInputs(const RunOptions& options, RunInputs& inputs, std::ostream& err);
 
 /// The process-wide state of a run. Start it after ReadRunInputs; Finish (or the destructor)
-/// stops the trace. Declare it before the Session, so the scene goes first.
+/// stops the trace and the positions file. Declare it before the Session, so the scene goes first.
 class RunSetup {
  public:
   RunSetup() = default;
@@ -68,11 +69,12 @@ class RunSetup {
   RunSetup& operator=(const RunSetup&) = delete;
   ~RunSetup();
 
-  /// Opens the trace, then sets the log switch, the seed and the preferences file. Returns
+  /// Opens the trace and the positions file, then sets the log switch, the seed and the preferences file. Returns
   /// kExitOk, or kExitBadInput (with the reason on err) before the progress is touched.
   int Start(const RunOptions& options, std::ostream& err);
-  /// Stops the trace. Call it while the scene still stands, so the trace ends with the last
-  /// frame. Returns kExitOk, or the exit status of a failed trace (with the reason on err).
+  /// Stops the trace and the positions file. Call it while the scene still stands, so the
+  /// trace ends with the last frame. Returns kExitOk, or the exit status of a failed write
+  /// (with the reason on err).
   int Finish(std::ostream& err);
 
   /// Frames to run: --frames and --seconds, the shorter bound; kDefaultFrames with neither.
@@ -86,6 +88,8 @@ class RunSetup {
   long long frames_ = kDefaultFrames;
   std::string trace_;
   bool tracing_ = false;
+  std::string positions_;
+  bool writingPositions_ = false;
 };
 
 /// One line per fault of the level files, then the count.

@@ -5,6 +5,7 @@
 
 #include <CLI/CLI.hpp>
 
+#include "app/positions_file.h"
 #include "app/session.h"
 #include "app/trace_file.h"
 #include "content/level_file.h"
@@ -82,6 +83,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                      ->type_name("FILE");
   auto* trace = cli.add_option("--trace", options.trace, "Write one JSON line per channel publication")
                     ->type_name("FILE");
+  auto* positions = cli.add_option("--positions", options.positions,
+                                   "Write the player's, its rig's and the level centre's positions, a JSON line a frame")
+                        ->type_name("FILE");
   cli.add_flag("--log", options.log, "Keep the host log on (the game turns it off at start)");
   auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "Let the built-in bot play");
   auto* levelsDir = cli.add_option("--levels-dir", options.levelsDir,
@@ -90,7 +94,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                         ->type_name("DIR");
   auto* check = cli.add_option("--check-levels", checkLevels, "Check the level files in DIR, then exit")
                     ->type_name("DIR");
-  cli.footer("Exit status: 0 normal end, 2 bad input (options, level files, script, trace path), 1 failure.");
+  cli.footer("Exit status: 0 normal end, 2 bad input (options, level files, script, trace or positions path), 1 failure.");
 
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());
@@ -107,7 +111,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   if (frames->count()) options.frames = frameCount;
   if (seconds->count()) options.seconds = seconds_;
-  const std::vector<CLI::Option*> runOnly{frames, seconds, seed, prefs, script, trace, levelsDir, autoplay};
+  const std::vector<CLI::Option*> runOnly{frames, seconds, seed, prefs, script, trace, positions, levelsDir, autoplay};
   if (check->count()) {
     for (CLI::Option* option : runOnly) {
       if (option->count() == 0) continue;
@@ -121,6 +125,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     return Play(options, out, err);
   } catch (const std::exception& e) {
     TraceFile::Stop();
+    PositionsFile::Stop();
     err << "orbit-strike: failed: " << e.what() << '\n';
     return kExitFailure;
   }

@@ -17,6 +17,7 @@ using host::Need;
 using host::Range;
 
 constexpr long long kMaxFrame = 1'000'000'000;
+constexpr double kMaxDamage = 1'000'000.0;
 
 // Checks one line; returns false (with faults added) when it is bad.
 bool ParseLine(std::string_view text, const ScriptRules& rules, ScriptEvent& event, host::JsonFaults& faults) {
@@ -41,7 +42,12 @@ bool ParseLine(std::string_view text, const ScriptRules& rules, ScriptEvent& eve
   event.hasDown = f.Bool("down", event.down);
 
   const bool pointerOrDown = f.Has("pointer") || f.Has("down");
-  if (f.Find("press")) {
+  const bool press = f.Find("press") != nullptr;
+  if (f.Find("damage")) {
+    event.isDamage = true;
+    if (pointerOrDown || press) faults.Add("", "a damage line takes nothing else; give the rest on lines of their own");
+    f.Number("damage", event.damage, Range{-kMaxDamage, kMaxDamage});
+  } else if (press) {
     event.isPress = true;
     if (pointerOrDown) faults.Add("", "a press line takes no \"pointer\" or \"down\"; give them on a line of their own");
     std::string button;
@@ -52,7 +58,7 @@ bool ParseLine(std::string_view text, const ScriptRules& rules, ScriptEvent& eve
         faults.Add(f.At("press"), "unknown button " + host::Quote(button));
     }
   } else if (!pointerOrDown) {
-    faults.Add("", "nothing to do: give \"pointer\" and/or \"down\", or \"press\"");
+    faults.Add("", "nothing to do: give \"pointer\" and/or \"down\", \"press\" or \"damage\"");
   }
   f.Finish();
   return faults.empty();

@@ -1,7 +1,7 @@
 // Script: timed input for headless runs, read from a JSON-lines file (format in app/README.md).
 // Each line is one event at a one-based frame: the pointer (position and/or button state),
-// fed before that frame's input latch, or the press of a named screen button, made in that
-// frame's update phase. The whole file is checked before the run; every bad line is
+// fed before that frame's input latch; the press of a named screen button, or damage to the
+// player (a hit, for checks of health and death), made in that frame's update phase. The whole file is checked before the run; every bad line is
 // reported with its file and line number.
 #pragma once
 
@@ -26,6 +26,9 @@ struct ScriptEvent {
   bool down = false;
   // Press events.
   std::string button;
+  // Damage events: the player takes this much (a negative amount heals).
+  bool isDamage = false;
+  float damage = 0.0f;
 };
 
 struct ScriptError {

@@ -2,7 +2,9 @@
 
 #include <ostream>
 
+#include "app/positions_file.h"
 #include "content/buttons.h"
+#include "game/player/body.h"
 #include "host/core/time.h"
 #include "host/input/input.h"
 #include "host/physics/physics_world.h"
@@ -30,7 +32,7 @@ void ScriptPlayer::FeedBefore(long long frame) {
   const std::vector<ScriptEvent>& events = *events_;
   for (; nextFeed_ < events.size() && events[nextFeed_].frame <= frame; ++nextFeed_) {
     const ScriptEvent& e = events[nextFeed_];
-    if (e.isPress) continue;
+    if (e.isPress || e.isDamage) continue;
     if (e.hasPosition) position_ = e.position;
     if (e.hasDown) down_ = e.down;
     host::Input::FeedPointer(position_, down_);
@@ -41,6 +43,10 @@ void ScriptPlayer::PressDuring(long long frame) {
   const std::vector<ScriptEvent>& events = *events_;
   for (; nextPress_ < events.size() && events[nextPress_].frame <= frame; ++nextPress_) {
     const ScriptEvent& e = events[nextPress_];
+    if (e.isDamage) {
+      if (Body* body = scene_->player().body.Get()) body->changeHealth.Publish(e.damage);
+      continue;
+    }
     if (!e.isPress) continue;
     const content::Button* button = content::FindButton(e.button);
     if (scene_->Press(*button) == content::MainScene::PressResult::ScreenNotShown)
@@ -65,6 +71,7 @@ Session::Session(const RunInputs& inputs, bool autoplay, std::ostream& err)
 void Session::Frame(long long frame, float frameSeconds) {
   script_.FeedBefore(frame);
   scene_.Step(frameSeconds);
+  PositionsFile::Write(main_);
 }
 
 }  // namespace app

@@ -20,7 +20,7 @@
 namespace app {
 
 /// Plays a checked script: pointer events are fed before their frame's input latch, presses
-/// happen in their frame's update phase (a dispatcher routine).
+/// and damage happen in their frame's update phase (a dispatcher routine).
 class ScriptPlayer {
  public:
   ScriptPlayer(const std::vector<ScriptEvent>& events, const std::string& file, std::ostream& err)
@@ -30,7 +30,8 @@ class ScriptPlayer {
   void Attach(content::MainScene& scene) { scene_ = &scene; }
   /// Feeds the pointer events of frames up to `frame`.
   void FeedBefore(long long frame);
-  /// Makes the presses of frames up to `frame`; a press on a screen not shown is noted on err.
+  /// Makes the presses and the damage of frames up to `frame`; a press on a screen not shown
+  /// is noted on err.
   void PressDuring(long long frame);
 
  private:
@@ -51,7 +52,8 @@ class Session {
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
-  /// Runs frame number `frame` (one-based) with the given frame time.
+  /// Runs frame number `frame` (one-based) with the given frame time, then writes its line of
+  /// the positions file when one is open.
   void Frame(long long frame, float frameSeconds);
 
   host::Scene& scene() { return scene_; }

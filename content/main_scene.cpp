@@ -3,6 +3,7 @@
 #include <array>
 
 #include "content/level_template.h"
+#include "content/player_rig.h"
 #include "content/detail/placeholder_screen.h"
 #include "game/flow/currency.h"
 #include "game/flow/scene_controller.h"
@@ -34,6 +35,8 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   host::GameObject& ui = scene.CreateObject("UI");
   host::GameObject& screensRoot = scene.CreateObject("Screens", &ui.node());
   main.ui_ = &ui.AddComponent<UIManager>(host::Ref<host::Node>(&screensRoot.node()), std::move(screens));
+
+  main.player_ = BuildPlayerRig(scene, ui.node());
 
   main.sceneController_ = &manager.AddComponent<SceneController>(std::move(levelTemplates));
 

@@ -4,7 +4,8 @@
 //   "GameManager"  Currency
 //   "UI"           UIManager; its child "Screens" is the parent of the screens it creates from
 //                  one placeholder template per EUIType (MainMenuScreen, WinScreen,
-//                  InGameScreen, LoseScreen, in that order)
+//                  InGameScreen, LoseScreen, in that order); its child "Joystick" the joystick
+//   "Player"       the player rig: Armor, Body, Controller and the camera (content/player_rig.h)
 //   "GameManager"  SceneController, last: its creation loads the progress and instantiates the
 //                  first level template, so every persistent listener exists before the level
 // The scene owns all of them and the templates; MainScene only names them.
@@ -19,6 +20,7 @@
 
 #include "content/buttons.h"
 #include "content/level_data.h"
+#include "content/player_rig.h"
 #include "host/core/ref.h"
 #include "host/core/scene.h"
 
@@ -40,10 +42,12 @@ class MainScene {
 
   UIManager* ui() const;
   SceneController* sceneController() const;
+  const PlayerRig& player() const { return player_; }
 
  private:
   host::Ref<UIManager> ui_;
   host::Ref<SceneController> sceneController_;
+  PlayerRig player_;
 };
 
 }  // namespace content

@@ -39,7 +39,7 @@ fs::path TempDir() {
 TEST(Runner, HelpListsTheOptionsAndExitsZero) {
   Result r = RunGame({"--help"});
   EXPECT_EQ(r.code, 0);
-  for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--prefs", "--script", "--trace", "--log",
+  for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--prefs", "--script", "--trace", "--positions", "--log",
                              "--check-levels", "--levels-dir"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
@@ -87,12 +87,16 @@ TEST(Runner, BadScriptStopsTheRunBeforeTheProgressFile) {
   fs::remove_all(dir);
 }
 
-TEST(Runner, UnwritableTraceIsBadInput) {
-  fs::path dir = TempDir();
-  Result r = RunGame({"--headless", "--prefs", (dir / "prefs.json").string(), "--trace", (dir / "no" / "t.jsonl").string()});
-  EXPECT_EQ(r.code, app::kExitBadInput);
-  EXPECT_NE(r.err.find("cannot write the trace file"), std::string::npos) << r.err;
-  fs::remove_all(dir);
+TEST(Runner, UnwritableOutputIsBadInputAndLeavesProgressAlone) {
+  for (const char* option : {"--trace", "--positions"}) {
+    fs::path dir = TempDir();
+    Result r = RunGame({"--headless", "--prefs", (dir / "prefs.json").string(), option, (dir / "no" / "t.jsonl").string()});
+    EXPECT_EQ(r.code, app::kExitBadInput) << option;
+    const std::string what = std::string("cannot write the ") + (option[2] == 't' ? "trace" : "positions") + " file";
+    EXPECT_NE(r.err.find(what), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir / "prefs.json")) << option;
+    fs::remove_all(dir);
+  }
 }
 
 TEST(Runner, WithoutHeadlessSaysTheWindowIsNotBuiltAndRunsHeadless) {

@@ -20,11 +20,12 @@ TEST(Script, ReadsEventsInFileOrder) {
       "{\"frame\": 3, \"pointer\": [270, 480], \"down\": true}\n"
       "{\"frame\": 3, \"press\": \"StartButton\"}\n"
       "  {\"frame\": 9, \"down\": false}\r\n"
-      "{\"frame\": 12, \"pointer\": [0, 960]}";
+      "{\"frame\": 12, \"pointer\": [0, 960]}\n"
+      "{\"frame\": 12, \"damage\": -1.5}";
   std::vector<app::ScriptError> errors;
   std::vector<app::ScriptEvent> events = app::ParseScript(text, "s.jsonl", Rules(), errors);
   ASSERT_TRUE(errors.empty()) << errors[0].ToString();
-  ASSERT_EQ(events.size(), 4u);
+  ASSERT_EQ(events.size(), 5u);
 
   EXPECT_EQ(events[0].frame, 3);
   EXPECT_EQ(events[0].line, 3);
@@ -41,6 +42,10 @@ TEST(Script, ReadsEventsInFileOrder) {
 
   EXPECT_EQ(events[3].line, 6);
   EXPECT_FALSE(events[3].hasDown);  // keeps the button as it was
+
+  EXPECT_TRUE(events[4].isDamage);
+  EXPECT_FALSE(events[4].isPress || events[4].hasPosition || events[4].hasDown);
+  EXPECT_EQ(events[4].damage, -1.5f);  // a heal
 }
 
 TEST(Script, ReportsEveryBadLineWithItsNumber) {
@@ -55,7 +60,10 @@ TEST(Script, ReportsEveryBadLineWithItsNumber) {
       "{\"frame\": 7, \"down\": \"yes\", \"hold\": 1}\n"  // 8: two faults
       "{\"frame\": 8, \"press\": \"NextButton\", \"down\": true}\n"  // 9: mixed
       "[1, 2]\n"                                          // 10: not an object
-      "{\"frame\": 9, \"down\": true, \"down\": false}\n";     // 11: a key twice
+      "{\"frame\": 9, \"down\": true, \"down\": false}\n"     // 11: a key twice
+      "{\"frame\": 9, \"damage\": \"lots\"}\n"              // 12: not a number
+      "{\"frame\": 9, \"damage\": 1e9}\n"                   // 13: too much
+      "{\"frame\": 9, \"damage\": 2, \"down\": true}\n";    // 14: mixed
   std::vector<app::ScriptError> errors;
   std::vector<app::ScriptEvent> events = app::ParseScript(text, "bad.jsonl", Rules(), errors);
   EXPECT_TRUE(events.empty());
@@ -70,12 +78,15 @@ TEST(Script, ReportsEveryBadLineWithItsNumber) {
       "expected string literal",
       "bad.jsonl:5: /frame: missing required field",
       "bad.jsonl:6: /frame: out of range: 0 (expected an integer from 1 to 1000000000)",
-      "bad.jsonl:7: nothing to do: give \"pointer\" and/or \"down\", or \"press\"",
+      "bad.jsonl:7: nothing to do: give \"pointer\" and/or \"down\", \"press\" or \"damage\"",
       "bad.jsonl:8: /down: expected a boolean, got a string",
-      "bad.jsonl:8: /hold: unknown key (expected frame, pointer, down or press)",
+      "bad.jsonl:8: /hold: unknown key",  // five keys are too many to list
       "bad.jsonl:9: a press line takes no \"pointer\" or \"down\"; give them on a line of their own",
       "bad.jsonl:10: expected an object, got an array",
       "bad.jsonl:11: /down: duplicate key (only the last one would count)",
+      "bad.jsonl:12: /damage: expected a number, got a string",
+      "bad.jsonl:13: /damage: out of range: 1000000000.0 (expected a number from -1000000 to 1000000)",
+      "bad.jsonl:14: a damage line takes nothing else; give the rest on lines of their own",
   };
   EXPECT_EQ(lines, expected);
 }

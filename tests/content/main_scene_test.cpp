@@ -3,6 +3,9 @@
 // start-up entries run, and which scripted buttons act.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
+
 #include "content/buttons.h"
 #include "content/level_file.h"
 #include "content/level_template.h"
@@ -10,6 +13,10 @@
 #include "content/detail/placeholder_screen.h"
 #include "game/flow/level.h"
 #include "game/flow/scene_controller.h"
+#include "game/pickups/loot.h"
+#include "game/player/armor.h"
+#include "game/player/body.h"
+#include "game/player/controller.h"
 #include "game/ui/ui_manager.h"
 #include "host/core/scene.h"
 #include "host/platform/preferences.h"
@@ -116,6 +123,61 @@ TEST_F(MainSceneTest, SettingsButtonsStoreTheirMarks) {
   EXPECT_FALSE(UIManager::soundEnabled);
   EXPECT_EQ(host::Preferences::GetInt(UIManager::kVibroKey), 1);
   EXPECT_EQ(host::Preferences::GetInt(UIManager::kSoundKey), 1);
+}
+
+TEST_F(MainSceneTest, ThePlayerRigIsWiredAndStandsOnTheFirstLevelsOrbit) {
+  content::MainScene main = content::MainScene::Build(scene_, levels_.levels);
+  const content::PlayerRig& player = main.player();
+  Controller* controller = player.controller.Get();
+  Body* body = player.body.Get();
+  Armor* armor = player.armor.Get();
+  ASSERT_TRUE(controller && body && armor && player.joystick && player.camera && player.rig);
+
+  EXPECT_EQ(controller->playerBody.Get(), body);
+  EXPECT_EQ(controller->joystick.Get(), player.joystick.Get());
+  EXPECT_EQ(body->joystick.Get(), player.joystick.Get());
+  EXPECT_EQ(controller->centerOfPlayerMovement.Get(), player.rig.Get());
+  EXPECT_EQ(controller->camera.Get(), &player.camera->node());
+  ASSERT_TRUE(controller->aim && controller->target);
+  EXPECT_TRUE(controller->target->IsChildOf(*controller->aim)) << "the aim marker turns with the aim";
+  EXPECT_TRUE(body->node().IsChildOf(*player.rig)) << "the character rides the orbit";
+  EXPECT_EQ(player.joystick->node().parent()->gameObject().name(), "UI");
+  ASSERT_TRUE(body->playerRigidbody && body->_target && body->deathExplosion);
+  EXPECT_TRUE(body->playerRigidbody->isKinematic());
+  EXPECT_FALSE(body->playerRigidbody->useGravity());
+  EXPECT_EQ(armor->playerBody.Get(), body);
+  ASSERT_TRUE(armor->baseArmor);
+
+  // Parts of every kind, a second block of one kind, and a block without a spring bone.
+  int perKind[4] = {};
+  bool withoutSpringBone = false;
+  for (const ArmorBlock& block : armor->_armorBlocks) {
+    ++perKind[static_cast<int>(block.UpgradeType)];
+    withoutSpringBone |= !block.springBone;
+    ASSERT_FALSE(block.armorParts.empty());
+    EXPECT_TRUE(block.armorEnableVFX);
+    for (const auto& part : block.armorParts) EXPECT_FALSE(part->enabled()) << "hidden until gained";
+  }
+  for (int kind = 0; kind < 4; ++kind) EXPECT_GE(perKind[kind], 1) << EnumName(static_cast<UpgradeType>(kind));
+  EXPECT_GE(*std::max_element(std::begin(perKind), std::end(perKind)), 2);
+  EXPECT_TRUE(withoutSpringBone);
+  ASSERT_FALSE(armor->armorToDrop.empty());
+  for (const auto& piece : armor->armorToDrop) {
+    ASSERT_NE(piece->node().parent(), nullptr);
+    EXPECT_TRUE(piece->useGravity());
+    EXPECT_FALSE(piece->gameObject().activeSelf());
+  }
+
+  // Announced at the end of the first frame: the rig is on the first level's orbit.
+  scene_.Step(kFrame);
+  const Level* level = main.sceneController()->currentLevel();
+  ASSERT_TRUE(level && level->levelCenter);
+  EXPECT_NEAR(glm::distance(player.rig->position(), level->levelCenter->position()), level->distanceFromCenter, 1e-4f);
+  EXPECT_EQ(body->levelCenter(), level->levelCenter.Get());
+
+  // Every part can be gained, one loot each.
+  for (const ArmorBlock& block : armor->_armorBlocks) Loot::addArmorPart.Publish(block.UpgradeType);
+  EXPECT_EQ(armor->enabledPartsCount(), static_cast<int>(armor->_armorBlocks.size()));
 }
 
 }  // namespace

@@ -1,0 +1,73 @@
+// HeadlessRun: the fixture of the scenario tests. Each test gets a folder of its own with three
+// tiny level files told apart by their orbit (01: centre (0, 1, 0), radius 11, pitch +-1,
+// height +-2; 02 and 03 likewise with 2 and 3), runs the built executable as a subprocess
+// (the game's static state lasts a process) and reads what it wrote.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace scenario {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class HeadlessRun : public testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() / ("orbit-scenario-" + std::to_string(::getpid()) + "-" +
+                                        testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_ / "levels");
+    // Three tiny levels told apart by their orbit.
+    for (int i = 1; i <= 3; ++i)
+      Write("levels/0" + std::to_string(i) + "-tiny.json",
+            json{{"levelCenter", {0, i, 0}}, {"distanceFromCenter", 10 + i}, {"rotationLimit", {-i, i}},
+                 {"heightLimit", {-2 * i, 2 * i}}, {"enemyCount", 0}}
+                .dump());
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void Write(const std::string& name, const std::string& text) {
+    std::ofstream(dir_ / name, std::ios::binary) << text;
+  }
+  std::string Read(const std::string& name) const {
+    std::ifstream in(dir_ / name, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+  std::string Path(const std::string& name) const { return (dir_ / name).string(); }
+
+  // Runs the game; stderr goes to a file, returned through `err`.
+  int Game(const std::vector<std::string>& args, std::string* err = nullptr) {
+    std::string command = "'" ORBIT_STRIKE_EXE "'";
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " >'" + Path("out.txt") + "' 2>'" + Path("err.txt") + "'";
+    int status = std::system(command.c_str());
+    if (err) *err = Read("err.txt");
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+
+  std::vector<json> TraceLines(const std::string& name) const {
+    std::vector<json> lines;
+    std::istringstream in(Read(name));
+    for (std::string line; std::getline(in, line);) lines.push_back(json::parse(line));
+    return lines;
+  }
+
+  fs::path dir_;
+};
+
+}  // namespace scenario
