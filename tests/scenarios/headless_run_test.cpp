@@ -40,17 +40,24 @@ TEST_F(HeadlessRun, SameSeedAndScriptGiveTheSameTraceByteForByte) {
   Write("script.jsonl",
         "{\"frame\": 4, \"press\": \"StartButton\"}\n"
         "{\"frame\": 6, \"pointer\": [270, 480], \"down\": true}\n"
-        "{\"frame\": 9, \"pointer\": [320, 500]}\n"
+        "{\"frame\": 9, \"pointer\": [400, 500]}\n"  // far enough to orbit
         "{\"frame\": 12, \"down\": false}\n"
         "{\"frame\": 14, \"press\": \"StartButton\"}\n");
-  auto run = [&](const std::string& trace, const std::string& prefs) {
+  auto run = [&](const std::string& name) {
     return Game({"--headless", "--seconds", "0.5", "--seed", "42", "--levels-dir", Path("levels"), "--prefs",
-                 Path(prefs), "--script", Path("script.jsonl"), "--trace", Path(trace)});
+                 Path(name + "-prefs.json"), "--script", Path("script.jsonl"), "--trace", Path(name + ".jsonl"),
+                 "--positions", Path(name + "-positions.jsonl")});
   };
-  ASSERT_EQ(run("a.jsonl", "a-prefs.json"), 0);
-  ASSERT_EQ(run("b.jsonl", "b-prefs.json"), 0);
+  ASSERT_EQ(run("a"), 0);
+  ASSERT_EQ(run("b"), 0);
   const std::string a = Read("a.jsonl");
   EXPECT_EQ(a, Read("b.jsonl"));
+  const std::string positions = Read("a-positions.jsonl");
+  EXPECT_EQ(positions, Read("b-positions.jsonl"));
+  // The drag moved the player, so the positions are not equal for want of content either.
+  const std::vector<json> frames = TraceLines("a-positions.jsonl");
+  ASSERT_EQ(frames.size(), 30u);
+  EXPECT_NE(frames.front()["rig"], frames.back()["rig"]);
 
   // The trace carries the scripted press, so equal traces are not equal for want of content.
   std::vector<json> lines = TraceLines("a.jsonl");
