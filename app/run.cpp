@@ -62,8 +62,10 @@ int ReadScriptFile(const RunOptions& options, RunInputs& inputs, std::ostream& e
 }
 
 long long FrameBudget(const RunOptions& options) {
-  if (!options.frames && !options.seconds) return kDefaultFrames;
+  const bool window = !options.headless;
   long long frames = options.frames ? *options.frames : RunSetup::kUnbounded;
+  if (!options.frames && !options.seconds && !window) frames = kDefaultFrames;
+  if (window && !options.screenshot.empty()) frames = std::min(frames, options.atFrame);
   if (options.seconds) {
     auto bySeconds = static_cast<long long>(std::ceil(*options.seconds * kHeadlessFramesPerSecond - 1e-6));
     frames = std::min(frames, bySeconds);

@@ -47,6 +47,11 @@ struct RunOptions {
   bool log = false;
   bool autoplay = false;
   std::string levelsDir;  // empty: FindLevelsDir
+  // The window's own options.
+  std::string screenshot;      // write frame atFrame as this PNG, then stop
+  long long atFrame = 1;
+  bool frameStats = false;     // print the median and 99th percentile frame times at exit
+  bool shadows = true;
 };
 
 /// What a run plays: the checked level files and the checked script.
@@ -77,8 +82,9 @@ class RunSetup {
   /// (with the reason on err).
   int Finish(std::ostream& err);
 
-  /// Frames to run: --frames and --seconds, the shorter bound; kDefaultFrames with neither.
-  /// Unbounded (the largest long long) only for a window that runs until it is closed.
+  /// Frames to run: --frames and --seconds, the shorter bound; with neither, kDefaultFrames
+  /// headless and unbounded (the largest long long) for a window, which runs until it is
+  /// closed. A screenshot run stops at its frame.
   long long frameBudget() const { return frames_; }
   bool bounded() const { return frames_ != kUnbounded; }
 

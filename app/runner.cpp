@@ -1,12 +1,15 @@
 #include "app/runner.h"
 
+#include <chrono>
 #include <cmath>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
 
+#include "app/frame_stats.h"
 #include "app/positions_file.h"
 #include "app/session.h"
+#include "app/window_frontend.h"
 #include "app/trace_file.h"
 #include "content/level_file.h"
 #include "host/core/time.h"
@@ -33,11 +36,13 @@ int CheckLevels(const fs::path& dir, std::ostream& out, std::ostream& err) {
 constexpr long long kProgressEvery = 10LL * kHeadlessFramesPerSecond;
 
 // The headless frame loop: fixed frames until the budget is spent. Returns the frames run.
-long long RunHeadless(Session& session, const RunSetup& setup, std::ostream& err) {
+long long RunHeadless(Session& session, const RunSetup& setup, FrameStats* stats, std::ostream& err) {
   const long long frames = setup.frameBudget();
   long long ran = 0;
   for (long long frame = 1; frame <= frames; ++frame) {
+    const auto start = std::chrono::steady_clock::now();
     session.Frame(frame, kHeadlessFrameSeconds);
+    if (stats) stats->Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), -1.0);
     ran = frame;
     if (setup.bounded() && frames > kProgressEvery && frame % kProgressEvery == 0)
       err << "orbit-strike: frame " << frame << " of " << frames << " (" << host::Time::time() << " s)\n";
@@ -51,12 +56,13 @@ int Play(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (int code = ReadRunInputs(options, inputs, err); code != kExitOk) return code;
   RunSetup setup;  // before the session, so the scene goes first
   if (int code = setup.Start(options, err); code != kExitOk) return code;
-  if (!options.headless)
-    err << "orbit-strike: the window frontend is not built yet; running headless instead\n";
+  if (!options.headless) return RunWindow(options, inputs, setup, out, err);
 
   Session session(inputs, options.autoplay, err);
-  const long long ran = RunHeadless(session, setup, err);
+  FrameStats stats;
+  const long long ran = RunHeadless(session, setup, options.frameStats ? &stats : nullptr, err);
   if (int code = setup.Finish(err); code != kExitOk) return code;
+  if (options.frameStats) stats.Print(out);
   out << "orbit-strike: ran " << ran << (ran == 1 ? " frame" : " frames") << " headless ("
       << host::Time::time() << " s of game time)\n";
   return kExitOk;
@@ -94,6 +100,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                         ->type_name("DIR");
   auto* check = cli.add_option("--check-levels", checkLevels, "Check the level files in DIR, then exit")
                     ->type_name("DIR");
+  auto* screenshot = cli.add_option("--screenshot", options.screenshot,
+                                    "Write what the window shows at frame --at-frame as a PNG, then exit")
+                        ->type_name("FILE");
+  auto* atFrame = cli.add_option("--at-frame", options.atFrame, "The frame --screenshot shows (default 1)")->type_name("N");
+  auto* frameStats = cli.add_flag("--frame-stats", options.frameStats,
+                                  "Print the median and 99th percentile of the frames' game and draw times at exit");
+  bool noShadows = false;
+  auto* shadows = cli.add_flag("--no-shadows", noShadows, "Draw without the shadow map (to see what it costs)");
   cli.footer("Exit status: 0 normal end, 2 bad input (options, level files, script, trace or positions path), 1 failure.");
 
   std::vector<const char*> argv;
@@ -109,9 +123,23 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << (frameCount < 0 ? "--frames" : "--seconds") << " must be 0 or more\nRun with --help for more information.\n";
     return kExitBadInput;
   }
+  options.shadows = !noShadows;
+  if (atFrame->count() && options.atFrame < 1) {
+    err << "--at-frame must be 1 or more\nRun with --help for more information.\n";
+    return kExitBadInput;
+  }
+  if (atFrame->count() && !screenshot->count()) {
+    err << "--at-frame needs --screenshot FILE\nRun with --help for more information.\n";
+    return kExitBadInput;
+  }
+  if (screenshot->count() && options.headless) {
+    err << "--screenshot draws in a window; it cannot be used with --headless\nRun with --help for more information.\n";
+    return kExitBadInput;
+  }
   if (frames->count()) options.frames = frameCount;
   if (seconds->count()) options.seconds = seconds_;
-  const std::vector<CLI::Option*> runOnly{frames, seconds, seed, prefs, script, trace, positions, levelsDir, autoplay};
+  const std::vector<CLI::Option*> runOnly{frames,    seconds,  seed,       prefs,   script,     trace,  positions,
+                                          levelsDir, autoplay, screenshot, atFrame, frameStats, shadows};
   if (check->count()) {
     for (CLI::Option* option : runOnly) {
       if (option->count() == 0) continue;

@@ -8,6 +8,7 @@
 #include "host/core/time.h"
 #include "host/input/input.h"
 #include "host/physics/physics_world.h"
+#include "host/ui/ui_pointer.h"
 
 namespace app {
 namespace {
@@ -35,7 +36,7 @@ void ScriptPlayer::FeedBefore(long long frame) {
     if (e.isPress || e.isDamage) continue;
     if (e.hasPosition) position_ = e.position;
     if (e.hasDown) down_ = e.down;
-    host::Input::FeedPointer(position_, down_);
+    host::UiPointer::Feed(position_, down_);
   }
 }
 
@@ -66,6 +67,8 @@ Session::Session(const RunInputs& inputs, bool autoplay, std::ostream& err)
     scene_.StartPhaseRoutine(host::DispatchPhase::Update, AutoplayRoutine(&bot_));
     err << "orbit-strike: autoplay: the bot presses the screens' buttons (aiming and firing come with the guns)\n";
   }
+  // Clicks on the screens' buttons land after the update dispatch and the scripted presses.
+  host::UiPointer::Attach(scene_);
 }
 
 void Session::Frame(long long frame, float frameSeconds) {

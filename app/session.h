@@ -19,8 +19,9 @@
 
 namespace app {
 
-/// Plays a checked script: pointer events are fed before their frame's input latch, presses
-/// and damage happen in their frame's update phase (a dispatcher routine).
+/// Plays a checked script: pointer events are fed (through the UI, so a press that starts on a
+/// button clicks it, as a finger would) before their frame's input latch, presses and damage
+/// happen in their frame's update phase (a dispatcher routine).
 class ScriptPlayer {
  public:
   ScriptPlayer(const std::vector<ScriptEvent>& events, const std::string& file, std::ostream& err)

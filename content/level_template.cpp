@@ -1,14 +1,106 @@
 #include "content/level_template.h"
 
+#include <string>
+
+#include "content/detail/figures.h"
+#include "content/detail/world.h"
 #include "game/flow/level.h"
+#include "host/fx/mesh_renderer.h"
+#include "host/physics/collider.h"
 
 namespace content {
+namespace {
+
+using detail::PersonKind;
+
+host::GameObject& Place(host::Scene& scene, host::GameObject& root, std::string name, const host::Vec3& position,
+                        float yaw = 0.0f) {
+  host::GameObject& object = scene.CreateObject(std::move(name), &root.node());
+  object.node().SetLocalPosition(position);
+  object.node().SetLocalEulerAngles(host::Vec3(0.0f, yaw, 0.0f));
+  return object;
+}
+
+// Where an enemy or a guard stands, for the things it carries.
+host::Vec3 OwnerPlace(const LevelData& data, int enemy, int guard) {
+  if (enemy >= 0) return data.enemies[static_cast<std::size_t>(enemy)].position;
+  if (guard >= 0) return data.hostages[static_cast<std::size_t>(guard)].guard.position;
+  return host::Vec3(0.0f);
+}
+
+void AddBlocks(host::Scene& scene, host::GameObject& root, const LevelData& data) {
+  for (std::size_t i = 0; i < data.blocks.size(); ++i) {
+    const BlockData& b = data.blocks[i];
+    host::GameObject& block = scene.CreateObject(b.id, &root.node());
+    block.node().SetLocalPosition(b.position);
+    block.node().SetLocalEulerAngles(b.rotation);
+    block.node().SetLocalScale(b.size);
+    block.AddComponent<host::MeshRenderer>(host::MeshShape::Box, BlockColor(data, static_cast<int>(i)));
+    block.AddComponent<host::BoxCollider>();
+  }
+  for (const StructureData& s : data.structures) scene.CreateObject(s.id, &root.node());
+}
+
+void AddPeople(host::Scene& scene, host::GameObject& root, const LevelData& data) {
+  for (const EnemyData& e : data.enemies)
+    detail::AddPersonParts(scene, Place(scene, root, e.id, e.position, e.yaw), e.isBoss ? PersonKind::Boss : PersonKind::Enemy);
+  for (const HostageData& h : data.hostages) {
+    detail::AddPersonParts(scene, Place(scene, root, h.id, h.position, h.yaw), PersonKind::Hostage);
+    detail::AddPersonParts(scene, Place(scene, root, h.guard.id, h.guard.position, h.guard.yaw), PersonKind::Guard);
+  }
+}
+
+void AddPickups(host::Scene& scene, host::GameObject& root, const LevelData& data) {
+  for (const LootData& l : data.loot) {
+    const bool carried = l.enemy >= 0;
+    const host::Vec3 at = carried ? OwnerPlace(data, l.enemy, -1) + host::Vec3(0.0f, 1.0f, 0.0f) : l.position;
+    host::GameObject& item = Place(scene, root, std::string("Loot-") + EnumName(l.upgradeType), at);
+    detail::AddArmorParts(scene, item, l.upgradeType);
+    if (carried) item.SetActive(false);
+  }
+  for (const HealthPickupData& p : data.healthPickups) {
+    host::GameObject& pickup =
+        Place(scene, root, "HealthPickup", OwnerPlace(data, p.enemy, p.guard) + host::Vec3(0.0f, kPickupHeight, 0.0f));
+    detail::AddHealthParts(scene, pickup);
+    pickup.SetActive(false);
+  }
+}
+
+void AddGlass(host::Scene& scene, host::GameObject& root, const LevelData& data) {
+  for (const GlassPaneData& g : data.glassPanes) {
+    host::GameObject& pane = scene.CreateObject("GlassPane", &root.node());
+    pane.node().SetLocalPosition(g.position);
+    pane.node().SetLocalEulerAngles(g.rotation);
+    pane.node().SetLocalScale(g.size);
+    pane.AddComponent<host::MeshRenderer>(host::MeshShape::Box, detail::palette::kGlass);
+    pane.AddComponent<host::BoxCollider>();
+  }
+}
+
+}  // namespace
+
+host::Color BlockColor(const LevelData& data, int blockIndex) {
+  const BlockData& b = data.blocks[static_cast<std::size_t>(blockIndex)];
+  if (b.destroyable) return detail::palette::kDestroyable;
+  for (std::size_t s = 0; s < data.structures.size(); ++s) {
+    const std::vector<int>& blocks = data.structures[s].blocks;
+    for (std::size_t k = 0; k < blocks.size(); ++k)
+      if (blocks[k] == blockIndex) return detail::palette::Structure(static_cast<int>(s), static_cast<int>(k));
+  }
+  return detail::palette::kGround;
+}
 
 host::GameObject& BuildLevelTemplate(host::Scene& scene, const LevelData& data) {
   host::GameObject& root = scene.CreateTemplate(data.name);
   host::GameObject& center = scene.CreateObject(kLevelCenterName, &root.node());
   center.node().SetLocalPosition(data.center);
 
+  AddBlocks(scene, root, data);
+  AddPeople(scene, root, data);
+  AddPickups(scene, root, data);
+  AddGlass(scene, root, data);
+
+  root.AddComponent<detail::LevelLook>(detail::GroundHeightFor(data));
   // Components on a template are not created yet: these values are what Awake will see.
   Level& level = root.AddComponent<Level>();
   level.timeBeforeWinScreen = data.timeBeforeWinScreen;

@@ -1,7 +1,20 @@
 // Level templates: a checked level file made into the object template the scene controller
 // instantiates. The root is named after the file ("01-outpost") and carries a `Level` with
-// the file's values; its child "LevelCenter" is the centre node the player orbits. The
-// scene owns the template; its sections (blocks, enemies, ...) are not built into objects yet.
+// the file's values; its children, in this order:
+//   "LevelCenter"        the centre node the player orbits
+//   one per block        named by its id: a box of the block's size, pose and colour with a
+//                        box collider (the ground and other blocks in no structure in the
+//                        ground colour, a structure's blocks in that structure's colour,
+//                        destroyable ones in their own)
+//   one per structure    named by its id, an empty node for its behaviour to come
+//   one per enemy        named by its id, a small armed person at its place and yaw
+//   one per hostage      named by its id, and its guard, named by the guard's id
+//   one per loot item    "Loot-<type>": lying free where the file puts it, or carried (and
+//                        hidden) at its enemy's place until that enemy drops it
+//   one per pickup       "HealthPickup", hidden above its owner's place until released
+//   one per glass pane   "GlassPane", a clear box with a box collider
+// The scene owns the template; the objects have their looks only, their behaviour arrives
+// with each feature.
 #pragma once
 
 #include "content/level_data.h"
@@ -13,6 +26,12 @@ namespace content {
 /// Name of the centre node in every level, as the trace shows it.
 inline constexpr const char* kLevelCenterName = "LevelCenter";
 
+/// How high a released health pickup hangs above its owner's feet.
+inline constexpr float kPickupHeight = 2.2f;
+
 host::GameObject& BuildLevelTemplate(host::Scene& scene, const LevelData& data);
+
+/// The colour a block of the level is drawn in.
+host::Color BlockColor(const LevelData& data, int blockIndex);
 
 }  // namespace content

@@ -5,9 +5,13 @@
 #include "content/level_template.h"
 #include "content/player_rig.h"
 #include "content/detail/placeholder_screen.h"
+#include "content/detail/screen_widgets.h"
+#include "content/detail/world.h"
 #include "game/flow/currency.h"
 #include "game/flow/scene_controller.h"
 #include "game/ui/ui_manager.h"
+#include "host/ui/button.h"
+#include "host/ui/rect_node.h"
 #include "update_system/tick_update_system.h"
 #include "update_system/update_system.h"
 
@@ -26,14 +30,19 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   for (EUIType type : kScreens) {
     host::GameObject& screen = scene.CreateTemplate(EnumName(type));
     screen.AddComponent<PlaceholderScreen>(type);
+    detail::AddScreenWidgets(scene, screen, type);
     screens.screenTemplates.push_back({type, &screen});
   }
 
   host::GameObject& manager = scene.CreateObject("GameManager");
   manager.AddComponent<Currency>();
 
+  detail::AddWorld(scene);
+
   host::GameObject& ui = scene.CreateObject("UI");
+  detail::AddCanvas(ui);
   host::GameObject& screensRoot = scene.CreateObject("Screens", &ui.node());
+  screensRoot.AddComponent<host::RectNode>().SetStretch();
   main.ui_ = &ui.AddComponent<UIManager>(host::Ref<host::Node>(&screensRoot.node()), std::move(screens));
 
   main.player_ = BuildPlayerRig(scene, ui.node());
@@ -54,8 +63,12 @@ MainScene::PressResult MainScene::Press(const Button& button) {
   UIScreen* shown = manager ? manager->shownScreen() : nullptr;
   if (!shown || shown->ScreenType() != button.screen || !shown->gameObject().activeInHierarchy())
     return PressResult::ScreenNotShown;
-  button.press(*manager);
-  return PressResult::Pressed;
+  // The press goes through the button on screen, as a click would.
+  std::vector<host::Button*> buttons;
+  shown->gameObject().GetComponentsInChildren<host::Button>(buttons);
+  for (host::Button* b : buttons)
+    if (b->gameObject().name() == button.name && b->Accepts() && b->Click()) return PressResult::Pressed;
+  return PressResult::ScreenNotShown;
 }
 
 }  // namespace content

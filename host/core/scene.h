@@ -56,6 +56,9 @@ class Scene {
 
   /// Live objects in creation order (templates excluded).
   std::size_t liveObjectCount() const;
+  /// Every component in the live scene, in creation order, enabled or not (the window walks
+  /// them to draw). Components destroyed this frame leave at the end-of-frame flush.
+  const std::vector<Component*>& liveComponents() const { return components_; }
   /// Finds a live root object by name, for tests and tools.
   GameObject* FindObject(const std::string& name) const;
 

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -99,13 +100,33 @@ TEST(Runner, UnwritableOutputIsBadInputAndLeavesProgressAlone) {
   }
 }
 
-TEST(Runner, WithoutHeadlessSaysTheWindowIsNotBuiltAndRunsHeadless) {
+TEST(Runner, WithoutHeadlessAndNoVideoSaysWhyAndPointsAtHeadless) {
   fs::path dir = TempDir();
+  ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);  // no window can open, display or not
   Result r = RunGame({"--frames", "2", "--prefs", (dir / "prefs.json").string()});
-  EXPECT_EQ(r.code, 0) << r.err;
-  EXPECT_NE(r.err.find("window frontend is not built yet; running headless"), std::string::npos) << r.err;
-  EXPECT_NE(r.out.find("ran 2 frames headless"), std::string::npos) << r.out;
+  EXPECT_EQ(r.code, 1) << r.err;
+  EXPECT_NE(r.err.find("cannot start SDL video"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find("use --headless"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "prefs.json"));
   fs::remove_all(dir);
+}
+
+TEST(Runner, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* says;
+  };
+  const Case cases[] = {
+      {{"--screenshot", "x.png", "--headless"}, "cannot be used with --headless"},
+      {{"--at-frame", "3"}, "--at-frame needs --screenshot"},
+      {{"--screenshot", "x.png", "--at-frame", "0"}, "--at-frame must be 1 or more"},
+      {{"--check-levels", ".", "--screenshot", "x.png"}, "takes no --screenshot"},
+  };
+  for (const Case& c : cases) {
+    Result r = RunGame(c.args);
+    EXPECT_EQ(r.code, 2) << c.says;
+    EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
+  }
 }
 
 TEST(Runner, LevelsDirDefaultsToTheSourceTreeFromABuildTree) {

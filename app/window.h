@@ -1,0 +1,41 @@
+// Window: the SDL2 window with its OpenGL 3.3 core context (no multisampling, so Mesa's
+// software GL serves), portrait 540 x 960 and resizable. Touch and mouse are kept apart:
+// SDL is told not to make mouse events from touches nor touches from the mouse. One window
+// a process; closing it (or SIGINT) shows as a quit event.
+#pragma once
+
+#include <string>
+
+struct SDL_Window;
+
+namespace app {
+
+class Window {
+ public:
+  static constexpr int kWidth = 540;
+  static constexpr int kHeight = 960;
+
+  Window() = default;
+  Window(const Window&) = delete;
+  Window& operator=(const Window&) = delete;
+  ~Window();
+
+  /// Opens the window and makes its context current; false with the reason on failure
+  /// (no display, no GL 3.3). A hidden window draws all the same, for screenshots.
+  bool Open(bool hidden, std::string& error);
+
+  /// Window size in points (what input and the canvas use).
+  void Size(int& width, int& height) const;
+  /// Drawable size in pixels (more than points on a dense display).
+  void DrawableSize(int& width, int& height) const;
+  void Swap();
+
+  SDL_Window* handle() const { return window_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool sdl_ = false;
+};
+
+}  // namespace app

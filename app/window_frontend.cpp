@@ -1,0 +1,129 @@
+#include "app/window_frontend.h"
+
+#include <SDL.h>
+
+#include <chrono>
+#include <ostream>
+#include <thread>
+
+#include "app/frame_stats.h"
+#include "app/session.h"
+#include "app/window.h"
+#include "app/window_input.h"
+#include "host/core/time.h"
+#include "host/input/input.h"
+#include "host/platform/preferences.h"
+#include "host/render/scene_renderer.h"
+
+namespace app {
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Events since the last frame; false once the window has been closed.
+bool PumpEvents(WindowInput& input) {
+  SDL_Event e;
+  bool open = true;
+  while (SDL_PollEvent(&e)) {
+    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) open = false;
+    input.Handle(e);
+  }
+  return open;
+}
+
+// Sleeps until `deadline`, the last millisecond spinning, as sleeps overshoot.
+void WaitUntil(Clock::time_point deadline) {
+  constexpr auto kSpin = std::chrono::milliseconds(1);
+  const auto now = Clock::now();
+  if (deadline - now > kSpin) std::this_thread::sleep_for(deadline - now - kSpin);
+  while (Clock::now() < deadline) std::this_thread::yield();
+}
+
+}  // namespace
+
+int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setup, std::ostream& out,
+              std::ostream& err) {
+  const bool screenshot = !options.screenshot.empty();
+  Window window;
+  std::string error;
+  if (!window.Open(screenshot, error)) {
+    err << "orbit-strike: " << error << "\n(use --headless to play without a window)\n";
+    return kExitFailure;
+  }
+  std::unique_ptr<host::SceneRenderer> renderer = host::SceneRenderer::Create(error);
+  if (!renderer) {
+    err << "orbit-strike: cannot draw: " << error << '\n';
+    return kExitFailure;
+  }
+  renderer->SetShadows(options.shadows);
+
+  WindowInput input;
+  int width = Window::kWidth, height = Window::kHeight;
+  window.Size(width, height);
+  input.SetWindowSize(width, height);
+  host::Input::SetScreenSize(host::Vec2(static_cast<float>(width), static_cast<float>(height)));
+
+  Session session(inputs, options.autoplay, err);
+  FrameStats stats;
+  double drawSeconds = 0.0;
+  session.scene().draw = [&] {
+    const auto start = Clock::now();
+    int w = 0, h = 0;
+    window.DrawableSize(w, h);
+    renderer->Draw(session.scene(), host::Input::screenSize(), w, h);
+    if (options.frameStats) renderer->Finish();
+    drawSeconds = Seconds(Clock::now() - start);
+  };
+
+  const bool fixedStep = screenshot || !inputs.script.empty();
+  const long long frames = setup.frameBudget();
+  auto last = Clock::now();
+  auto tick = last;
+  long long ran = 0;
+  bool closed = false;
+  for (long long frame = 1; frame <= frames; ++frame) {
+    if (!PumpEvents(input)) {
+      closed = true;
+      break;
+    }
+    window.Size(width, height);
+    input.SetWindowSize(width, height);
+    host::Input::SetScreenSize(host::Vec2(static_cast<float>(width), static_cast<float>(height)));
+
+    const auto start = Clock::now();
+    const float frameSeconds = fixedStep || frame == 1 ? kHeadlessFrameSeconds : static_cast<float>(Seconds(start - last));
+    last = start;
+    drawSeconds = 0.0;
+    session.Frame(frame, frameSeconds);
+    const double stepSeconds = Seconds(Clock::now() - start);
+    if (options.frameStats) stats.Add(stepSeconds - drawSeconds, drawSeconds);
+    ran = frame;
+
+    if (screenshot && frame == options.atFrame) {
+      if (!renderer->WritePng(options.screenshot, error)) {
+        err << "orbit-strike: screenshot: " << error << '\n';
+        return kExitFailure;
+      }
+      out << "orbit-strike: wrote frame " << frame << " to " << options.screenshot << '\n';
+      break;
+    }
+    window.Swap();
+    if (!screenshot) {
+      const int rate = host::Time::targetFrameRate() > 0 ? host::Time::targetFrameRate() : 60;
+      tick += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
+      if (tick < Clock::now() - std::chrono::milliseconds(100)) tick = Clock::now();  // far behind: start afresh
+      WaitUntil(tick);
+    }
+  }
+  session.scene().draw = nullptr;
+  host::Preferences::Save();
+  if (int code = setup.Finish(err); code != kExitOk) return code;
+  if (options.frameStats) stats.Print(out);
+  out << "orbit-strike: ran " << ran << (ran == 1 ? " frame" : " frames") << " in a window"
+      << (closed ? " until it was closed" : "") << " (" << host::Time::time() << " s of game time)\n";
+  return kExitOk;
+}
+
+}  // namespace app

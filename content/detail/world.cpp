@@ -1,0 +1,41 @@
+#include "content/detail/world.h"
+
+#include "host/core/game_object.h"
+#include "host/fx/environment.h"
+#include "host/fx/light.h"
+#include "host/fx/camera.h"
+
+namespace content::detail {
+
+void LevelLook::Awake() { host::Environment::settings().groundHeight = groundHeight; }
+
+float GroundHeightFor(const LevelData& data) {
+  if (data.killZone) return data.killZone->position.y - data.killZone->size.y * 0.5f - 1.0f;
+  return data.center.y - 8.0f;
+}
+
+void AddWorld(host::Scene& scene) {
+  host::GameObject& sun = scene.CreateObject("Sun");
+  // High and from behind the player's left shoulder, so towers cast shadows towards the back.
+  sun.node().SetLocalEulerAngles(host::Vec3(52.0f, 35.0f, 0.0f));
+  host::Light& light = sun.AddComponent<host::Light>();
+  light.color = host::Color(1.0f, 0.95f, 0.86f, 1.0f);
+  light.intensity = 0.95f;
+
+  // TEMPORARY until the player rig lands.
+  host::GameObject& cam = scene.CreateObject("ViewCamera");
+  cam.node().SetLocalPosition(host::Vec3(0.0f, 5.0f, -13.0f));
+  cam.node().LookAt(host::Vec3(0.0f, 1.5f, 0.0f));
+  cam.AddComponent<host::Camera>();
+
+  host::EnvironmentSettings& env = host::Environment::settings();
+  env.skyTop = host::Color(0.27f, 0.52f, 0.90f, 1.0f);
+  env.skyHorizon = host::Color(0.80f, 0.88f, 0.97f, 1.0f);
+  env.ambientSky = host::Color(0.50f, 0.56f, 0.68f, 1.0f);
+  env.ambientGround = host::Color(0.34f, 0.32f, 0.30f, 1.0f);
+  env.fogStart = 25.0f;
+  env.fogEnd = 120.0f;
+  env.groundColor = host::Color(0.43f, 0.60f, 0.36f, 1.0f);
+}
+
+}  // namespace content::detail

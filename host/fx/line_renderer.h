@@ -1,0 +1,42 @@
+// LineRenderer: a polyline as plain data the window draws as a strip facing the camera, its
+// width and colour running from the start values to the end values along it. It draws while
+// enabled on an active object, with at least two points. The owner object owns it.
+#pragma once
+
+#include <vector>
+
+#include "host/core/component.h"
+#include "host/fx/particle_system.h"
+#include "host/math/types.h"
+
+namespace host {
+
+class LineRenderer final : public Component {
+ public:
+  HOST_COMPONENT(LineRenderer)
+
+  float startWidth = 0.1f;
+  float endWidth = 0.1f;
+  Color startColor{1.0f};
+  Color endColor{1.0f};
+  ParticleBlend blend = ParticleBlend::Alpha;
+  /// Points are world positions; otherwise they are in the node's space.
+  bool useWorldSpace = true;
+
+  int positionCount() const { return static_cast<int>(positions_.size()); }
+  /// Sets how many points there are; new points start at the origin.
+  void SetPositionCount(int count) { positions_.resize(count > 0 ? static_cast<std::size_t>(count) : 0u, Vec3(0.0f)); }
+  /// Sets one point; an index outside 0..positionCount-1 is ignored.
+  void SetPosition(int index, const Vec3& position) {
+    if (index >= 0 && index < positionCount()) positions_[static_cast<std::size_t>(index)] = position;
+  }
+  Vec3 GetPosition(int index) const {
+    return index >= 0 && index < positionCount() ? positions_[static_cast<std::size_t>(index)] : Vec3(0.0f);
+  }
+  const std::vector<Vec3>& positions() const { return positions_; }
+
+ private:
+  std::vector<Vec3> positions_;
+};
+
+}  // namespace host

@@ -1,0 +1,272 @@
+#include "host/render/detail/canvas_pass.h"
+
+#include <cfloat>
+#include <cstdio>
+#include <iostream>
+
+#include <imgui.h>
+#include <stb_image.h>
+
+#include "host/core/game_object.h"
+#include "host/ui/button.h"
+#include "host/ui/canvas.h"
+#include "host/ui/image.h"
+#include "host/ui/text.h"
+#include "host/ui/texture.h"
+#include "host/ui/ui_pointer.h"
+
+namespace host::detail {
+namespace {
+
+const char* kVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform vec2 uScreen;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+  vUv = aUv;
+  vColor = aColor;
+  gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+out vec4 outColor;
+void main() { outColor = vColor * texture(uTexture, vUv); }
+)";
+
+ImU32 ToU32(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
+
+GLuint AsGl(ImTextureID id) { return static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(id)); }
+ImTextureID AsIm(GLuint id) { return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id)); }
+
+bool Readable(const char* path) {
+  std::FILE* f = std::fopen(path, "rb");
+  if (!f) return false;
+  std::fclose(f);
+  return true;
+}
+
+}  // namespace
+
+CanvasPass::~CanvasPass() {
+  if (context_) ImGui::DestroyContext(context_);
+  if (fontTexture_) glDeleteTextures(1, &fontTexture_);
+  for (GLuint t : textures_)
+    if (t) glDeleteTextures(1, &t);
+}
+
+bool CanvasPass::Init(std::string& error) {
+  for (const char* path : {kFontPath, kBoldFontPath}) {
+    if (!Readable(path)) {
+      error = std::string("cannot read the UI font ") + path + " (Debian package fonts-dejavu-core)";
+      return false;
+    }
+  }
+  if (!program_.Build("canvas", kVertex, kFragment, error)) return false;
+
+  context_ = ImGui::CreateContext();
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  io.IniFilename = nullptr;
+  io.LogFilename = nullptr;
+  io.BackendRendererName = "orbit-strike";
+  io.BackendFlags |= ImGuiBackendFlags_RendererHasVtxOffset;
+
+  ImFontConfig config;
+  config.OversampleH = 1;
+  config.OversampleV = 1;
+  config.PixelSnapH = true;
+  for (int bold = 0; bold < 2; ++bold)
+    for (int i = 0; i < kFontSizes; ++i)
+      fonts_[bold][i] = io.Fonts->AddFontFromFileTTF(bold ? kBoldFontPath : kFontPath, fontPixels_[i], &config,
+                                                     io.Fonts->GetGlyphRangesDefault());
+  unsigned char* pixels = nullptr;
+  int width = 0, height = 0;
+  io.Fonts->GetTexDataAsAlpha8(&pixels, &width, &height);
+  if (!pixels) {
+    error = "the UI font atlas could not be built";
+    return false;
+  }
+  glGenTextures(1, &fontTexture_);
+  glBindTexture(GL_TEXTURE_2D, fontTexture_);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  // White glyphs whose coverage is their alpha, so one shader serves fonts and images.
+  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
+  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+  io.Fonts->SetTexID(AsIm(fontTexture_));
+  io.Fonts->ClearTexData();
+
+  glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  vertices_.Create();
+  indices_.Create();
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, pos)));
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, uv)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, col)));
+  glBindVertexArray(0);
+  return true;
+}
+
+ImFont* CanvasPass::FontFor(float pixels, bool bold) const {
+  for (int i = 0; i < kFontSizes; ++i)
+    if (fontPixels_[i] >= pixels * 0.95f) return fonts_[bold ? 1 : 0][i];
+  return fonts_[bold ? 1 : 0][kFontSizes - 1];
+}
+
+GLuint CanvasPass::TextureFor(std::uint32_t id) {
+  if (id == 0) return 0;
+  if (textures_.size() < id) {
+    textures_.resize(id, 0);
+    textureTried_.resize(id, false);
+  }
+  const std::size_t at = id - 1;
+  if (textureTried_[at]) return textures_[at];
+  textureTried_[at] = true;
+  const std::string& path = Textures::Path(TextureId{id});
+  int w = 0, h = 0, channels = 0;
+  unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
+  if (!pixels) {
+    std::cerr << "orbit-strike: cannot read the image " << path << ": " << stbi_failure_reason() << "; drawing plain colour\n";
+    return 0;
+  }
+  GLuint texture = 0;
+  glGenTextures(1, &texture);
+  glBindTexture(GL_TEXTURE_2D, texture);
+  glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixels);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+  glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+  stbi_image_free(pixels);
+  textures_[at] = texture;
+  return texture;
+}
+
+void CanvasPass::AddWidget(ImDrawList& list, const GameObject& object, const Rect& rect, float scale, float height) {
+  const ImVec2 lo(rect.min.x * scale, height - rect.max().y * scale);
+  const ImVec2 hi(rect.max().x * scale, height - rect.min.y * scale);
+
+  if (const Image* image = object.GetComponent<Image>(); image && image->enabled()) {
+    Color color = image->color;
+    if (const Button* b = object.GetComponent<Button>(); b && b == UiPointer::held()) color *= b->pressedTint;
+    float fill = image->type == Image::Type::Filled ? image->fillAmount() : 1.0f;
+    ImVec2 end(lo.x + (hi.x - lo.x) * fill, hi.y);
+    const float rounding = std::min(image->cornerRadius * scale, 0.5f * std::min(hi.x - lo.x, hi.y - lo.y));
+    if (fill > 0.0f && color.w > 0.0f) {
+      if (GLuint texture = TextureFor(image->texture.value))
+        list.AddImageRounded(AsIm(texture), lo, end, ImVec2(0.0f, 0.0f), ImVec2(fill, 1.0f), ToU32(color), rounding);
+      else
+        list.AddRectFilled(lo, end, ToU32(color), rounding);
+    }
+  }
+
+  if (const Text* text = object.GetComponent<Text>(); text && text->enabled() && !text->text.empty()) {
+    const float pixels = text->fontSize * scale;
+    ImFont* font = FontFor(pixels, text->bold);
+    const char* begin = text->text.c_str();
+    const char* end = begin + text->text.size();
+    int lines = 1;
+    for (const char* c = begin; c < end; ++c) lines += *c == '\n';
+    const float lineHeight = pixels * 1.15f;
+    const float block = lineHeight * static_cast<float>(lines);
+    float y = text->vertical == Text::Align::Start ? lo.y
+              : text->vertical == Text::Align::End ? hi.y - block
+                                                   : (lo.y + hi.y - block) * 0.5f;
+    y += (lineHeight - pixels) * 0.5f;
+    const ImU32 color = ToU32(text->color);
+    const ImU32 shade = ToU32(Color(0.0f, 0.0f, 0.0f, 0.45f * text->color.w));
+    const float offset = std::max(1.0f, pixels * 0.05f);
+    for (const char* line = begin; line <= end;) {
+      const char* stop = line;
+      while (stop < end && *stop != '\n') ++stop;
+      const float width = font->CalcTextSizeA(pixels, FLT_MAX, 0.0f, line, stop).x;
+      const float x = text->horizontal == Text::Align::Start ? lo.x
+                      : text->horizontal == Text::Align::End ? hi.x - width
+                                                             : (lo.x + hi.x - width) * 0.5f;
+      if (text->shadow) list.AddText(font, pixels, ImVec2(x + offset, y + offset), shade, line, stop);
+      list.AddText(font, pixels, ImVec2(x, y), color, line, stop);
+      y += lineHeight;
+      line = stop + 1;
+    }
+  }
+}
+
+void CanvasPass::AddJoystick(ImDrawList& list, const JoystickView& stick, float pixelScale, float height) {
+  if (!stick.visible) return;
+  const ImVec2 center(stick.center.x * pixelScale, height - stick.center.y * pixelScale);
+  const float r = stick.radius * pixelScale;
+  const ImVec2 knob(center.x + stick.knob.x * r, center.y - stick.knob.y * r);
+  list.AddCircleFilled(center, r, ToU32(Color(0.05f, 0.08f, 0.12f, 0.28f)), 48);
+  list.AddCircle(center, r, ToU32(Color(1.0f, 1.0f, 1.0f, 0.75f)), 48, std::max(2.0f, r * 0.05f));
+  list.AddCircleFilled(knob, r * 0.42f, ToU32(Color(1.0f, 1.0f, 1.0f, 0.85f)), 32);
+  list.AddCircle(knob, r * 0.42f, ToU32(Color(0.1f, 0.15f, 0.25f, 0.6f)), 32, std::max(1.5f, r * 0.03f));
+}
+
+void CanvasPass::Draw(const RenderFrame& frame, const Vec2& screen, int framebufferWidth, int framebufferHeight,
+                      float deltaTime) {
+  ImGui::SetCurrentContext(context_);
+  ImGuiIO& io = ImGui::GetIO();
+  const float width = static_cast<float>(framebufferWidth);
+  const float height = static_cast<float>(framebufferHeight);
+  io.DisplaySize = ImVec2(width, height);
+  io.DeltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;
+  ImGui::NewFrame();
+  ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  const float pixelScale = screen.x > 0.0f ? width / screen.x : 1.0f;
+  const float scale = Canvas::ScaleFor(screen) * pixelScale;
+  for (Canvas* canvas : Canvas::All())
+    canvas->ForEachWidget(screen, [&](const GameObject& object, const Rect& rect) { AddWidget(list, object, rect, scale, height); });
+  AddJoystick(list, frame.joystick, pixelScale, height);
+  ImGui::Render();
+  RenderDrawData(*ImGui::GetDrawData(), framebufferWidth, framebufferHeight);
+}
+
+void CanvasPass::RenderDrawData(const ImDrawData& data, int width, int height) {
+  glViewport(0, 0, width, height);
+  glEnable(GL_BLEND);
+  glBlendEquation(GL_FUNC_ADD);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_DEPTH_TEST);
+  glEnable(GL_SCISSOR_TEST);
+  glUseProgram(program_.id());
+  SetUniform(program_.Uniform("uScreen"), Vec2(static_cast<float>(width), static_cast<float>(height)));
+  SetUniform(program_.Uniform("uTexture"), 0);
+  glActiveTexture(GL_TEXTURE0);
+  glBindVertexArray(vao_);
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList& cmds = *data.CmdLists[n];
+    vertices_.Upload(cmds.VtxBuffer.Data, static_cast<std::size_t>(cmds.VtxBuffer.Size) * sizeof(ImDrawVert));
+    indices_.Upload(cmds.IdxBuffer.Data, static_cast<std::size_t>(cmds.IdxBuffer.Size) * sizeof(ImDrawIdx));
+    for (const ImDrawCmd& cmd : cmds.CmdBuffer) {
+      if (cmd.UserCallback || cmd.ElemCount == 0) continue;
+      const ImVec4& clip = cmd.ClipRect;
+      if (clip.z <= clip.x || clip.w <= clip.y) continue;
+      glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(static_cast<float>(height) - clip.w),
+                static_cast<GLsizei>(clip.z - clip.x), static_cast<GLsizei>(clip.w - clip.y));
+      glBindTexture(GL_TEXTURE_2D, AsGl(cmd.GetTexID()));
+      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                               sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                               reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)), static_cast<GLint>(cmd.VtxOffset));
+    }
+  }
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_BLEND);
+}
+
+}  // namespace host::detail

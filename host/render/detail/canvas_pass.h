@@ -1,0 +1,60 @@
+// The canvas pass: every live canvas's widgets (images filled to their amount, texts,
+// buttons) and the floating joystick, built as Dear ImGui draw lists and drawn by our own
+// small GL 3.3 renderer over the 3D view. Fonts: DejaVu Sans and DejaVu Sans Bold, baked at
+// a few sizes into one atlas; a text uses the nearest baked size at or above its own.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "host/math/types.h"
+#include "host/render/detail/frame.h"
+#include "host/render/detail/gl.h"
+
+struct ImDrawData;
+struct ImFont;
+struct ImGuiContext;
+struct ImDrawList;
+
+namespace host {
+class GameObject;
+struct Rect;
+}  // namespace host
+
+namespace host::detail {
+
+class CanvasPass {
+ public:
+  CanvasPass() = default;
+  CanvasPass(const CanvasPass&) = delete;
+  CanvasPass& operator=(const CanvasPass&) = delete;
+  ~CanvasPass();
+
+  bool Init(std::string& error);
+  /// screen: the size input and the canvas work in; framebuffer: the pixels drawn.
+  void Draw(const RenderFrame& frame, const Vec2& screen, int framebufferWidth, int framebufferHeight, float deltaTime);
+
+  static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+  static constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+
+ private:
+  void AddWidget(ImDrawList& list, const GameObject& object, const Rect& rect, float scale, float height);
+  void AddJoystick(ImDrawList& list, const JoystickView& stick, float pixelScale, float height);
+  void RenderDrawData(const ImDrawData& data, int width, int height);
+  GLuint TextureFor(std::uint32_t id);
+  ImFont* FontFor(float pixels, bool bold) const;
+
+  ImGuiContext* context_ = nullptr;
+  Program program_;
+  GLuint vao_ = 0;
+  GrowingBuffer vertices_{GL_ARRAY_BUFFER};
+  GrowingBuffer indices_{GL_ELEMENT_ARRAY_BUFFER};
+  GLuint fontTexture_ = 0;
+  static constexpr int kFontSizes = 4;
+  float fontPixels_[kFontSizes] = {24.0f, 40.0f, 64.0f, 112.0f};
+  ImFont* fonts_[2][kFontSizes] = {};
+  std::vector<GLuint> textures_;        // by texture id - 1; 0: not loaded (or unreadable)
+  std::vector<bool> textureTried_;
+};
+
+}  // namespace host::detail

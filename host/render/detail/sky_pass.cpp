@@ -1,0 +1,66 @@
+#include "host/render/detail/sky_pass.h"
+
+namespace host::detail {
+namespace {
+
+// One triangle over the whole screen, at the far plane.
+// The view ray is linear across the screen, so it is found at the corners and interpolated.
+const char* kVertex = R"(#version 330 core
+uniform mat4 uInverseViewProjection;
+uniform vec3 uCamera;
+out vec3 vRay;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
+  vRay = far.xyz / far.w - uCamera;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* kFragment = R"(#version 330 core
+in vec3 vRay;
+uniform vec3 uTop;
+uniform vec3 uHorizon;
+uniform vec3 uToSun;
+uniform vec3 uSunColor;
+out vec4 outColor;
+void main() {
+  vec3 dir = normalize(vRay);
+  float up = dir.y;
+  // Eases away from the horizon, so the haze meets the fogged ground without a seam.
+  vec3 color = mix(uHorizon, uTop, 1.0 - exp(-max(up, 0.0) * 4.0));
+  float sun = max(dot(dir, uToSun), 0.0);
+  color += uSunColor * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
+  outColor = vec4(color, 1.0);
+}
+)";
+
+}  // namespace
+
+bool SkyPass::Init(std::string& error) {
+  if (!program_.Build("sky", kVertex, kFragment, error)) return false;
+  glGenVertexArrays(1, &vao_);
+  return true;
+}
+
+void SkyPass::Draw(const RenderFrame& frame, const FrameMatrices& m) {
+  const EnvironmentView& env = frame.environment;
+  glUseProgram(program_.id());
+  SetUniform(program_.Uniform("uInverseViewProjection"), glm::inverse(m.viewProjection));
+  SetUniform(program_.Uniform("uCamera"), m.cameraPosition);
+  SetUniform(program_.Uniform("uTop"), Vec3(env.skyTop));
+  SetUniform(program_.Uniform("uHorizon"), Vec3(env.skyHorizon));
+  SetUniform(program_.Uniform("uToSun"), -glm::normalize(frame.light.direction));
+  SetUniform(program_.Uniform("uSunColor"), Vec3(frame.light.color));
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(vao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  glDepthMask(GL_TRUE);
+  glDepthFunc(GL_LESS);
+}
+
+}  // namespace host::detail

@@ -1,0 +1,169 @@
+#include "host/render/scene_renderer.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stb_image_write.h>
+
+#include "host/core/time.h"
+#include "host/render/detail/canvas_pass.h"
+#include "host/render/detail/frame.h"
+#include "host/render/detail/gather.h"
+#include "host/render/detail/gl.h"
+#include "host/render/detail/mesh_pass.h"
+#include "host/render/detail/sky_pass.h"
+#include "host/render/detail/strip_pass.h"
+
+namespace host {
+
+struct SceneRenderer::Impl {
+  detail::Gather gather;
+  detail::RenderFrame frame;
+  detail::MeshPass meshes;
+  detail::SkyPass sky;
+  detail::StripPass strips;
+  detail::CanvasPass canvas;
+  GLuint fbo = 0, colour = 0, depth = 0;
+  int width = 0, height = 0;
+
+  ~Impl() {
+    if (fbo) glDeleteFramebuffers(1, &fbo);
+    if (colour) glDeleteRenderbuffers(1, &colour);
+    if (depth) glDeleteRenderbuffers(1, &depth);
+  }
+
+  void EnsureTarget(int w, int h) {
+    if (fbo && w == width && h == height) return;
+    if (!fbo) {
+      glGenFramebuffers(1, &fbo);
+      glGenRenderbuffers(1, &colour);
+      glGenRenderbuffers(1, &depth);
+    }
+    width = w;
+    height = h;
+    glBindRenderbuffer(GL_RENDERBUFFER, colour);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, w, h);
+    glBindRenderbuffer(GL_RENDERBUFFER, depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, fbo);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, colour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth);
+  }
+};
+
+SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
+SceneRenderer::~SceneRenderer() = default;
+
+std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
+  if (epoxy_gl_version() < 33) {
+    error = "OpenGL 3.3 is needed; the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
+            std::to_string(epoxy_gl_version() % 10);
+    return nullptr;
+  }
+  std::unique_ptr<SceneRenderer> r(new SceneRenderer());
+  Impl& impl = *r->impl_;
+  if (!impl.meshes.Init(error) || !impl.sky.Init(error) || !impl.strips.Init(error) || !impl.canvas.Init(error))
+    return nullptr;
+  if (GLenum e = glGetError(); e != GL_NO_ERROR) {
+    error = "OpenGL error " + std::to_string(e) + " while setting up the renderer";
+    return nullptr;
+  }
+  return r;
+}
+
+void SceneRenderer::Draw(const Scene& scene, const Vec2& screen, int framebufferWidth, int framebufferHeight) {
+  Impl& impl = *impl_;
+  const int w = framebufferWidth > 0 ? framebufferWidth : 1;
+  const int h = framebufferHeight > 0 ? framebufferHeight : 1;
+  detail::RenderFrame& frame = impl.frame;
+  impl.gather.Run(scene, screen, frame);
+  frame.light.shadows = frame.light.shadows && shadows_;
+
+  detail::FrameMatrices m;
+  const detail::CameraView& cam = frame.camera;
+  const Vec3 forward = cam.rotation * Vec3(0.0f, 0.0f, 1.0f);
+  const Vec3 up = cam.rotation * Vec3(0.0f, 1.0f, 0.0f);
+  m.view = glm::lookAtLH(cam.position, cam.position + forward, up);
+  m.projection = glm::perspectiveLH_NO(glm::radians(cam.fieldOfView), static_cast<float>(w) / static_cast<float>(h),
+                                       cam.nearClip, cam.farClip);
+  m.viewProjection = m.projection * m.view;
+  m.cameraPosition = cam.position;
+
+  static bool prof = std::getenv("PROF") != nullptr;
+  static double acc[8] = {}; static int frames = 0;
+  auto T = [&](int i) { static auto last = std::chrono::steady_clock::now(); if (prof) { glFinish(); auto n = std::chrono::steady_clock::now(); if (i >= 0) acc[i] += std::chrono::duration<double>(n - last).count(); last = n; } };
+  T(-1);
+  impl.meshes.DrawShadows(frame, m);
+  T(0);
+
+  impl.EnsureTarget(w, h);
+  glBindFramebuffer(GL_FRAMEBUFFER, impl.fbo);
+  glViewport(0, 0, w, h);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel the meshes leave
+  T(1);
+  impl.meshes.DrawOpaque(frame, m);
+  T(2);
+  impl.sky.Draw(frame, m);
+  T(3);
+  impl.meshes.DrawTransparent(frame, m);
+  impl.strips.Draw(frame, m);
+  T(4);
+  impl.canvas.Draw(frame, screen, w, h, Time::unscaledDeltaTime());
+  T(5);
+
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.fbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  T(6);
+  if (prof && ++frames % 100 == 0) { std::fprintf(stderr, "shadow %.2f clear %.2f opaque %.2f sky %.2f transp %.2f canvas %.2f blit %.2f\n", acc[0]*10, acc[1]*10, acc[2]*10, acc[3]*10, acc[4]*10, acc[5]*10, acc[6]*10); for (double& a : acc) a = 0; }
+
+  counts_.meshes = static_cast<int>(frame.transparentInstances.size()) + (frame.environment.ground ? 1 : 0);
+  for (const auto& list : frame.opaque) counts_.meshes += static_cast<int>(list.size());
+  counts_.stripVertices = static_cast<int>(frame.stripVertices.size());
+  counts_.shadows = frame.light.shadows;
+}
+
+void SceneRenderer::Finish() { glFinish(); }
+
+void SceneRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
+  const Impl& impl = *impl_;
+  width = impl.width;
+  height = impl.height;
+  rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+  if (!impl.fbo) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.fbo);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  // GL's rows run bottom-up; images top-down.
+  const std::size_t row = static_cast<std::size_t>(width) * 4;
+  std::vector<std::uint8_t> swap(row);
+  for (int y = 0; y < height / 2; ++y) {
+    std::uint8_t* a = rgba.data() + static_cast<std::size_t>(y) * row;
+    std::uint8_t* b = rgba.data() + static_cast<std::size_t>(height - 1 - y) * row;
+    std::copy(a, a + row, swap.data());
+    std::copy(b, b + row, a);
+    std::copy(swap.data(), swap.data() + row, b);
+  }
+  for (std::size_t i = 3; i < rgba.size(); i += 4) rgba[i] = 255;  // the picture is opaque
+}
+
+bool SceneRenderer::WritePng(const std::string& path, std::string& error) const {
+  std::vector<std::uint8_t> rgba;
+  int width = 0, height = 0;
+  ReadPixels(rgba, width, height);
+  if (width == 0 || height == 0) {
+    error = "nothing has been drawn yet";
+    return false;
+  }
+  if (!stbi_write_png(path.c_str(), width, height, 4, rgba.data(), width * 4)) {
+    error = "cannot write " + path;
+    return false;
+  }
+  return true;
+}
+
+}  // namespace host

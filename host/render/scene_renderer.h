@@ -1,0 +1,60 @@
+// SceneRenderer: draws the live scene with OpenGL 3.3 core, and only what the scene holds: the
+// mesh renderers in the built-in shapes, lit by the first Light with its shadow map, ambient
+// light and fog, over the sky gradient and the ground; lines, trails and particles; then every
+// canvas and the joystick through Dear ImGui's draw lists. The picture is drawn into the
+// renderer's own framebuffer and then copied to the window's, so it can be read back for
+// screenshots whether or not the window is shown.
+//
+// Needs a current GL 3.3 core context for its whole life; the frontend owns both. Once warm a
+// frame allocates nothing (every buffer is kept and reused).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/math/types.h"
+
+namespace host {
+
+class Scene;
+
+class SceneRenderer {
+ public:
+  /// Builds the shaders, shapes, shadow map and font atlas; null with the reason on failure.
+  static std::unique_ptr<SceneRenderer> Create(std::string& error);
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  /// Draws one frame of the scene. screen: the size input and the canvas work in (window
+  /// points); framebuffer: the pixels to draw, which may be more on a dense display.
+  void Draw(const Scene& scene, const Vec2& screen, int framebufferWidth, int framebufferHeight);
+  /// Waits until the GPU has finished the frame (for honest draw timings).
+  void Finish();
+
+  /// The last frame's pixels, RGBA, top row first.
+  void ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
+  /// Writes the last frame as a PNG; false with the reason on failure.
+  bool WritePng(const std::string& path, std::string& error) const;
+
+  /// Shadows can be switched off to measure what they cost.
+  void SetShadows(bool on) { shadows_ = on; }
+
+  struct Counts {
+    int meshes = 0;        ///< mesh instances drawn (the ground included)
+    int stripVertices = 0;
+    bool shadows = false;  ///< the shadow map was drawn
+  };
+  const Counts& lastFrame() const { return counts_; }
+
+ private:
+  struct Impl;
+  SceneRenderer();
+  std::unique_ptr<Impl> impl_;
+  bool shadows_ = true;
+  Counts counts_;
+};
+
+}  // namespace host

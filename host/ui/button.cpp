@@ -1,0 +1,12 @@
+#include "host/ui/button.h"
+
+namespace host {
+
+bool Button::Click() {
+  Component* target = target_.Get();
+  if (!call_ || !target) return false;
+  call_(*target);
+  return true;
+}
+
+}  // namespace host
