@@ -26,5 +26,6 @@ std::span<Canvas* const> Canvas::All() { return Live(); }
 
 void Canvas::OnEnable() { Live().push_back(this); }
 void Canvas::OnDisable() { std::erase(Live(), this); }
+Canvas::~Canvas() { std::erase(Live(), this); }
 
 }  // namespace host

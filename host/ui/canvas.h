@@ -45,6 +45,8 @@ class Canvas : public Component {
 
   void OnEnable() override;
   void OnDisable() override;
+  /// A scene torn down whole runs no OnDisable; the list must not keep the canvas then.
+  ~Canvas() override;
 
  private:
   template <class F>

@@ -26,9 +26,9 @@ class Image : public Component {
   /// Rounds the corners by this many canvas units (0: square).
   float cornerRadius = 0.0f;
 
-  /// Part of the image shown when Filled, kept within 0..1.
+  /// Part of the image shown when Filled, kept within 0..1 (not a number counts as 0).
   float fillAmount() const { return fillAmount_; }
-  void SetFillAmount(float amount) { fillAmount_ = std::clamp(amount, 0.0f, 1.0f); }
+  void SetFillAmount(float amount) { fillAmount_ = amount > 0.0f ? std::min(amount, 1.0f) : 0.0f; }
 
  private:
   float fillAmount_ = 1.0f;
