@@ -1,9 +1,6 @@
 #include "host/render/scene_renderer.h"
 
 #include <glm/gtc/matrix_transform.hpp>
-#include <chrono>
-#include <cstdio>
-#include <cstdlib>
 #include <stb_image_write.h>
 
 #include "host/core/time.h"
@@ -90,35 +87,23 @@ void SceneRenderer::Draw(const Scene& scene, const Vec2& screen, int framebuffer
   m.viewProjection = m.projection * m.view;
   m.cameraPosition = cam.position;
 
-  static bool prof = std::getenv("PROF") != nullptr;
-  static double acc[8] = {}; static int frames = 0;
-  auto T = [&](int i) { static auto last = std::chrono::steady_clock::now(); if (prof) { glFinish(); auto n = std::chrono::steady_clock::now(); if (i >= 0) acc[i] += std::chrono::duration<double>(n - last).count(); last = n; } };
-  T(-1);
   impl.meshes.DrawShadows(frame, m);
-  T(0);
 
   impl.EnsureTarget(w, h);
   glBindFramebuffer(GL_FRAMEBUFFER, impl.fbo);
   glViewport(0, 0, w, h);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel the meshes leave
-  T(1);
   impl.meshes.DrawOpaque(frame, m);
-  T(2);
   impl.sky.Draw(frame, m);
-  T(3);
   impl.meshes.DrawTransparent(frame, m);
   impl.strips.Draw(frame, m);
-  T(4);
   impl.canvas.Draw(frame, screen, w, h, Time::unscaledDeltaTime());
-  T(5);
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
   glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  T(6);
-  if (prof && ++frames % 100 == 0) { std::fprintf(stderr, "shadow %.2f clear %.2f opaque %.2f sky %.2f transp %.2f canvas %.2f blit %.2f\n", acc[0]*10, acc[1]*10, acc[2]*10, acc[3]*10, acc[4]*10, acc[5]*10, acc[6]*10); for (double& a : acc) a = 0; }
 
   counts_.meshes = static_cast<int>(frame.transparentInstances.size()) + (frame.environment.ground ? 1 : 0);
   for (const auto& list : frame.opaque) counts_.meshes += static_cast<int>(list.size());

@@ -1,0 +1,134 @@
+// One frame of the game drawn in a real (hidden) window: the main menu over the first level.
+// Pixels prove the drawing: the sky at the top row, two blocks in their colours where their
+// file puts them, the start button's colour inside its rectangle. Needs an X server (Xvfb
+// with Mesa's software GL serves; scripts/test starts one); skipped where none can be had.
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <glm/gtc/matrix_transform.hpp>
+#include <sstream>
+
+#include "app/run.h"
+#include "app/session.h"
+#include "app/window.h"
+#include "content/level_template.h"
+#include "host/core/scene.h"
+#include "host/fx/camera.h"
+#include "host/fx/environment.h"
+#include "host/input/input.h"
+#include "host/render/scene_renderer.h"
+#include "host/ui/button.h"
+#include "host/ui/canvas.h"
+#include "host/ui/image.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+using host::Vec3;
+
+struct Pixels {
+  std::vector<std::uint8_t> rgba;
+  int width = 0, height = 0;
+  Vec3 At(int x, int yFromTop) const {
+    const std::size_t i = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    return Vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0f;
+  }
+};
+
+// The same view and projection the renderer makes from the first camera.
+glm::vec2 Project(const host::Scene& scene, const Vec3& world, int width, int height) {
+  const host::Camera* camera = nullptr;
+  for (const host::Component* c : scene.liveComponents())
+    if (!camera && c->isActiveAndEnabled()) camera = dynamic_cast<const host::Camera*>(c);
+  EXPECT_NE(camera, nullptr);
+  if (!camera) return glm::vec2(-1.0f);
+  const host::Node& n = camera->node();
+  const glm::mat4 view = glm::lookAtLH(n.position(), n.position() + n.rotation() * Vec3(0, 0, 1), n.rotation() * Vec3(0, 1, 0));
+  const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), float(width) / float(height),
+                                                     camera->nearClip, camera->farClip);
+  const glm::vec4 clip = projection * view * glm::vec4(world, 1.0f);
+  const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+  return glm::vec2((ndc.x * 0.5f + 0.5f) * float(width), (0.5f - ndc.y * 0.5f) * float(height));
+}
+
+// Lit and fogged, a surface keeps its hue: compared with each colour scaled to its brightest
+// channel.
+void ExpectHue(const Vec3& seen, const host::Color& colour, const char* what) {
+  const Vec3 a = seen / std::max({seen.x, seen.y, seen.z, 1e-3f});
+  const Vec3 c = Vec3(colour) / std::max({colour.x, colour.y, colour.z});
+  EXPECT_LT(glm::length(a - c), 0.2f) << what << ": seen " << seen.x << "," << seen.y << "," << seen.z
+                                      << " for " << colour.x << "," << colour.y << "," << colour.z;
+}
+
+TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set); scripts/test starts Xvfb";
+  const fs::path prefs = fs::temp_directory_path() / ("orbit-render-" + std::to_string(::getpid()) + ".json");
+  app::RunOptions options;
+  options.prefs = prefs.string();
+  std::ostringstream err;
+  app::RunInputs inputs;
+  ASSERT_EQ(app::ReadRunInputs(options, inputs, err), app::kExitOk) << err.str();
+
+  app::Window window;
+  std::string error;
+  if (!window.Open(true, error)) GTEST_SKIP() << "no window can be opened here: " << error;
+  std::unique_ptr<host::SceneRenderer> renderer = host::SceneRenderer::Create(error);
+  ASSERT_TRUE(renderer) << error;
+  int width = 0, height = 0;
+  window.DrawableSize(width, height);
+  ASSERT_EQ(width, app::Window::kWidth);
+  ASSERT_EQ(height, app::Window::kHeight);
+
+  app::RunSetup setup;
+  ASSERT_EQ(setup.Start(options, err), app::kExitOk) << err.str();
+  {
+    app::Session session(inputs, false, err);
+    host::Scene& scene = session.scene();
+    scene.draw = [&] { renderer->Draw(scene, host::Input::screenSize(), width, height); };
+    for (long long frame = 1; frame <= 3; ++frame) session.Frame(frame, app::kHeadlessFrameSeconds);
+    Pixels p;
+    renderer->ReadPixels(p.rgba, p.width, p.height);
+    ASSERT_EQ(p.width, width);
+
+    // The top row is sky: between the horizon's colour and the zenith's.
+    const host::EnvironmentSettings& env = host::Environment::settings();
+    const Vec3 sky = p.At(width / 2, 0);
+    for (int c = 0; c < 3; ++c) {
+      EXPECT_GE(sky[c], std::min(env.skyTop[c], env.skyHorizon[c]) - 0.03f) << c;
+      EXPECT_LE(sky[c], std::max(env.skyTop[c], env.skyHorizon[c]) + 0.03f) << c;
+    }
+
+    // Two blocks of the first level, one from each tower, at their centres on screen.
+    const content::LevelData& level = inputs.levels.front();
+    for (int block : {1, 4}) {
+      const content::BlockData& b = level.blocks[static_cast<std::size_t>(block)];
+      const glm::vec2 at = Project(scene, b.position, width, height);
+      ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < float(width) && at.y < float(height)) << b.id;
+      ExpectHue(p.At(int(at.x), int(at.y)), content::BlockColor(level, block), b.id.c_str());
+    }
+
+    // The start button: its own colour at 30% across its rectangle, beside the label.
+    const host::Button* start = nullptr;
+    host::Rect rect;
+    for (host::Canvas* canvas : host::Canvas::All())
+      canvas->ForEachWidget(host::Input::screenSize(), [&](host::GameObject& o, const host::Rect& r) {
+        if (o.name() == "StartButton") start = o.GetComponent<host::Button>(), rect = r;
+      });
+    ASSERT_NE(start, nullptr);
+    const float scale = host::Canvas::ScaleFor(host::Input::screenSize());
+    const int x = int((rect.min.x + rect.size.x * 0.3f) * scale);
+    const int y = height - int(rect.center().y * scale);
+    const Vec3 seen = p.At(x, y);
+    const host::Color want = start->gameObject().GetComponent<host::Image>()->color;
+    EXPECT_LT(glm::length(seen - Vec3(want)), 0.02f) << seen.x << "," << seen.y << "," << seen.z;
+    scene.draw = nullptr;
+    setup.Finish(err);
+  }
+  fs::remove(prefs);
+}
+
+}  // namespace
