@@ -1,12 +1,14 @@
 // One frame of the game drawn in a real (hidden) window: the main menu over the first level.
 // Pixels prove the drawing: the sky at the top row, two blocks in their colours where their
-// file puts them, the start button's colour inside its rectangle. Needs an X server (Xvfb
+// file puts them, the start button's colour inside its rectangle; and a warm frame is drawn
+// without allocating. Needs an X server (Xvfb
 // with Mesa's software GL serves; scripts/test starts one); skipped where none can be had.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
 #include <cstdlib>
+#include <new>
 #include <filesystem>
 #include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
@@ -23,6 +25,21 @@
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
+
+// Counts operator new while a frame is drawn (the driver's and ImGui's own mallocs are not
+// ours to count).
+namespace {
+bool gCounting = false;
+long gAllocations = 0;
+}  // namespace
+
+void* operator new(std::size_t size) {
+  if (gCounting) ++gAllocations;
+  if (void* p = std::malloc(size ? size : 1)) return p;
+  throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept { std::free(p); }
+void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -125,6 +142,15 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
     const Vec3 seen = p.At(x, y);
     const host::Color want = start->gameObject().GetComponent<host::Image>()->color;
     EXPECT_LT(glm::length(seen - Vec3(want)), 0.02f) << seen.x << "," << seen.y << "," << seen.z;
+
+    // Once warm, drawing a frame allocates nothing.
+    gAllocations = 0;
+    for (int i = 0; i < 10; ++i) {
+      gCounting = true;
+      renderer->Draw(scene, host::Input::screenSize(), width, height);
+      gCounting = false;
+    }
+    EXPECT_EQ(gAllocations, 0);
     scene.draw = nullptr;
     setup.Finish(err);
   }
