@@ -20,7 +20,10 @@ using host::MeshShape;
 using host::Vec3;
 
 constexpr Color kFigure{0.55f, 0.58f, 0.62f, 1.0f};
-constexpr Color kSuit{0.16f, 0.24f, 0.38f, 1.0f};
+constexpr Color kSuit{0.18f, 0.42f, 0.74f, 1.0f};
+constexpr Color kSuitDark{0.12f, 0.24f, 0.44f, 1.0f};
+constexpr Color kSkin{0.96f, 0.78f, 0.62f, 1.0f};
+constexpr Color kHair{0.30f, 0.20f, 0.12f, 1.0f};
 constexpr Color kPlate{0.85f, 0.65f, 0.20f, 1.0f};
 constexpr Color kTrim{0.75f, 0.15f, 0.12f, 1.0f};
 
@@ -70,8 +73,22 @@ struct Builder {
 
 // Returns the death explosion.
 host::ParticleSystem& Dress(Builder& b, host::GameObject& character, Armor& armor) {
-  b.Mesh("Figure", character, MeshShape::Capsule, kFigure, {0.0f, 0.9f, 0.0f}, {0.6f, 0.9f, 0.6f});
-  armor.baseArmor = &b.Mesh("BaseArmor", character, MeshShape::Capsule, kSuit, {0.0f, 0.95f, 0.0f}, {0.66f, 0.7f, 0.66f});
+  // A small person in a suit, its back to the camera: legs, the figure's own mesh as the
+  // torso with the suit over it, arms reaching forward to where the guns are held, a head.
+  for (float x : {-0.14f, 0.14f})
+    b.Child(x < 0.0f ? "LegL" : "LegR", character, {x, 0.4f, 0.0f}, {0.22f, 0.4f, 0.22f})
+        .AddComponent<host::MeshRenderer>(MeshShape::Cylinder, kSuitDark);
+  b.Mesh("Figure", character, MeshShape::Capsule, kFigure, {0.0f, 1.13f, 0.0f}, {0.54f, 0.37f, 0.4f});
+  armor.baseArmor = &b.Mesh("BaseArmor", character, MeshShape::Capsule, kSuit, {0.0f, 1.13f, 0.0f}, {0.58f, 0.4f, 0.44f});
+  for (float x : {-0.36f, 0.36f}) {
+    // From the shoulder, forward and a little down.
+    host::GameObject& arm = b.Child(x < 0.0f ? "ArmL" : "ArmR", character, {x, 1.3f, 0.2f}, {0.15f, 0.24f, 0.15f});
+    arm.node().SetLocalEulerAngles({115.0f, 0.0f, 0.0f});
+    arm.AddComponent<host::MeshRenderer>(MeshShape::Capsule, kSuit);
+  }
+  host::GameObject& head = b.Child("Head", character, {0.0f, 1.72f, 0.0f}, Vec3(0.34f));
+  head.AddComponent<host::MeshRenderer>(MeshShape::Sphere, kSkin);
+  b.Child("Hair", head, {0.0f, 0.12f, -0.08f}, {1.04f, 0.86f, 1.0f}).AddComponent<host::MeshRenderer>(MeshShape::Sphere, kHair);
 
   // Two head parts, so the second block of a kind is taken by the second loot of that kind.
   armor._armorBlocks.push_back(b.Block(character, "Helmet", UpgradeType::head, true,
@@ -122,8 +139,10 @@ PlayerRig BuildPlayerRig(host::Scene& scene, host::Node& uiRoot) {
 
   host::GameObject& root = scene.CreateTemplate("Player");
   host::GameObject& rig = b.Child("CenterOfPlayerMovement", root);
-  host::GameObject& camera = b.Child("Camera", rig, {0.0f, 1.6f, -2.6f});
-  camera.node().SetLocalEulerAngles({12.0f, 0.0f, 0.0f});
+  // High and back, looking down past the character's head at the level, so the character
+  // stands in the lower part of the screen and the aim and the towers stay clear above it.
+  host::GameObject& camera = b.Child("Camera", rig, {0.0f, 3.6f, -4.2f});
+  camera.node().SetLocalEulerAngles({14.0f, 0.0f, 0.0f});
   camera.AddComponent<host::Camera>();
   host::GameObject& aim = b.Child("AimPivot", rig, {0.0f, 1.2f, 0.0f});
   host::GameObject& target = b.Child("Target", aim, {0.0f, 0.0f, 4.0f});

@@ -5,12 +5,13 @@
 //
 //   Player
 //     CenterOfPlayerMovement            the orbiting node; faces the level's centre
-//       Camera                          Camera, 2.6 behind and 1.6 above, pitched 12 degrees down
+//       Camera                          Camera, 4.2 behind and 3.6 above, pitched 14 degrees down
 //       AimPivot                        the aim (1.2 up)
 //         Target                        the aim marker, 4 ahead (6 once the controller moves it)
 //       BodyTarget                      3 ahead: the character stands 3 behind it, on the rig
 //       Character                       Armor, Body, Rigidbody (kinematic, no gravity), capsule
-//         Figure                        the character's own mesh
+//         LegL, LegR, ArmL, ArmR, Head  the character's looks
+//         Figure                        the character's own mesh (the torso)
 //         BaseArmor                     the suit worn from the start
 //         Helmet, Visor                 head parts (the helmet's plume has a spring bone, the visor none)
 //         Chestplate                    body part, with a spring-bone tassel

@@ -3,15 +3,18 @@
 #include "host/core/game_object.h"
 #include "host/fx/environment.h"
 #include "host/fx/light.h"
-#include "host/fx/camera.h"
 
 namespace content::detail {
 
 void LevelLook::Awake() { host::Environment::settings().groundHeight = groundHeight; }
 
+constexpr float kValleyDepth = 24.0f;
+
 float GroundHeightFor(const LevelData& data) {
-  if (data.killZone) return data.killZone->position.y - data.killZone->size.y * 0.5f - 1.0f;
-  return data.center.y - 8.0f;
+  // Far below the level, so the level stands on a plateau over a hazy valley and its own
+  // shadow falls out of sight.
+  const float below = data.killZone ? data.killZone->position.y - data.killZone->size.y * 0.5f : data.center.y - 8.0f;
+  return below - kValleyDepth;
 }
 
 void AddWorld(host::Scene& scene) {
@@ -21,12 +24,6 @@ void AddWorld(host::Scene& scene) {
   host::Light& light = sun.AddComponent<host::Light>();
   light.color = host::Color(1.0f, 0.95f, 0.86f, 1.0f);
   light.intensity = 0.95f;
-
-  // TEMPORARY until the player rig lands.
-  host::GameObject& cam = scene.CreateObject("ViewCamera");
-  cam.node().SetLocalPosition(host::Vec3(0.0f, 5.0f, -13.0f));
-  cam.node().LookAt(host::Vec3(0.0f, 1.5f, 0.0f));
-  cam.AddComponent<host::Camera>();
 
   host::EnvironmentSettings& env = host::Environment::settings();
   env.skyTop = host::Color(0.27f, 0.52f, 0.90f, 1.0f);

@@ -20,8 +20,8 @@ class LevelLook : public host::Component {
   void Awake() override;
 };
 
-/// The ground height for a level: a little below the bottom of its kill zone, or 8 units
-/// under the centre when it has none.
+/// The ground height for a level: well below the bottom of its kill zone (or of 8 units
+/// under the centre when it has none), so what falls out of play falls past it.
 float GroundHeightFor(const LevelData& data);
 
 /// The sun and the environment settings.

@@ -102,6 +102,10 @@ void Controller::ResetCharacter(host::Node* center, float distanceFromCenter, ho
     const host::Vec3 c = center ? center->position() : host::Vec3(0.0f);
     rig->SetPosition(c - rig->forward() * _distanceFromTarget);
   }
+  // The body faced the centre from where the rig was before it moved (on the first load the
+  // scene's origin, right under the centre, which laid the character on its back until play
+  // began); from its new place it faces the centre upright.
+  if (Body* body = playerBody.Get(); body && center) body->node().LookAt(center->position());
   _rotationY = 0.0f;
   _rotationX = 0.0f;
 

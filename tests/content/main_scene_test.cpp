@@ -174,6 +174,9 @@ TEST_F(MainSceneTest, ThePlayerRigIsWiredAndStandsOnTheFirstLevelsOrbit) {
   ASSERT_TRUE(level && level->levelCenter);
   EXPECT_NEAR(glm::distance(player.rig->position(), level->levelCenter->position()), level->distanceFromCenter, 1e-4f);
   EXPECT_EQ(body->levelCenter(), level->levelCenter.Get());
+  // Facing the centre from its orbit, the character stands upright while the menu shows.
+  EXPECT_GT((body->node().rotation() * host::Vec3(0, 1, 0)).y, 0.99f);
+  EXPECT_GT(glm::dot(body->node().forward(), glm::normalize(level->levelCenter->position() - body->node().position())), 0.99f);
 
   // Every part can be gained, one loot each.
   for (const ArmorBlock& block : armor->_armorBlocks) Loot::addArmorPart.Publish(block.UpgradeType);
