@@ -8,7 +8,7 @@
 namespace app {
 
 void Histogram::Add(double seconds) {
-  const double bin = std::floor(std::max(seconds, 0.0) / kBinSeconds);
+  const double bin = seconds > 0.0 ? std::floor(seconds / kBinSeconds) : 0.0;  // NaN goes in the first bin
   bins_[static_cast<std::size_t>(std::min(bin, static_cast<double>(kBins - 1)))]++;
   ++count_;
 }
@@ -27,7 +27,7 @@ double Histogram::Quantile(double q) const {
 
 void FrameStats::Print(std::ostream& out) const {
   auto ms = [](double s) { return s * 1000.0; };
-  out << std::fixed << std::setprecision(2) << "orbit-strike: frame stats over " << game_.count()
+  out << std::fixed << std::setprecision(3) << "orbit-strike: frame stats over " << game_.count()
       << " frames: game median " << ms(game_.Quantile(0.5)) << " ms, 99th percentile " << ms(game_.Quantile(0.99))
       << " ms";
   if (draw_.count())

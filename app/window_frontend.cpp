@@ -120,7 +120,11 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
   session.scene().draw = nullptr;
   host::Preferences::Save();
   if (int code = setup.Finish(err); code != kExitOk) return code;
-  if (options.frameStats) stats.Print(out);
+  if (options.frameStats) {
+    stats.Print(out);
+    out << "orbit-strike: drawn at " << width << " x " << height << " by " << host::SceneRenderer::DriverName()
+        << (options.shadows ? "" : ", without shadows") << '\n';
+  }
   out << "orbit-strike: ran " << ran << (ran == 1 ? " frame" : " frames") << " in a window"
       << (closed ? " until it was closed" : "") << " (" << host::Time::time() << " s of game time)\n";
   return kExitOk;

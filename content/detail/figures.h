@@ -15,7 +15,7 @@
 namespace content::detail {
 
 namespace palette {
-inline constexpr host::Color kGround{0.80f, 0.72f, 0.56f, 1.0f};
+inline constexpr host::Color kGround{0.76f, 0.68f, 0.53f, 1.0f};
 inline constexpr host::Color kDestroyable{0.18f, 0.74f, 0.80f, 1.0f};
 inline constexpr host::Color kEnemy{0.86f, 0.23f, 0.21f, 1.0f};
 inline constexpr host::Color kBoss{0.55f, 0.16f, 0.52f, 1.0f};

@@ -23,7 +23,7 @@ void AddWorld(host::Scene& scene) {
   sun.node().SetLocalEulerAngles(host::Vec3(52.0f, 35.0f, 0.0f));
   host::Light& light = sun.AddComponent<host::Light>();
   light.color = host::Color(1.0f, 0.95f, 0.86f, 1.0f);
-  light.intensity = 0.95f;
+  light.intensity = 0.8f;
 
   host::EnvironmentSettings& env = host::Environment::settings();
   env.skyTop = host::Color(0.27f, 0.52f, 0.90f, 1.0f);

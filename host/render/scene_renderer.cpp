@@ -113,6 +113,12 @@ void SceneRenderer::Draw(const Scene& scene, const Vec2& screen, int framebuffer
 
 void SceneRenderer::Finish() { glFinish(); }
 
+std::string SceneRenderer::DriverName() {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return std::string(renderer ? renderer : "unknown renderer") + ", OpenGL " + (version ? version : "?");
+}
+
 void SceneRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
   const Impl& impl = *impl_;
   width = impl.width;

@@ -39,6 +39,9 @@ class SceneRenderer {
   /// Writes the last frame as a PNG; false with the reason on failure.
   bool WritePng(const std::string& path, std::string& error) const;
 
+  /// The GL renderer and version the context runs on ("llvmpipe (LLVM 15.0.6, 256 bits), 4.5 ...").
+  static std::string DriverName();
+
   /// Shadows can be switched off to measure what they cost.
   void SetShadows(bool on) { shadows_ = on; }
 

@@ -1,0 +1,51 @@
+// Frame-time statistics: quantiles from the histogram bins, the long-frame and bad-sample
+// edges, and the line printed at exit.
+#include "app/frame_stats.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+#include <sstream>
+
+namespace {
+
+TEST(Histogram, QuantilesAreTheMiddleOfTheBinWhereTheirRankFalls) {
+  app::Histogram h;
+  EXPECT_EQ(h.Quantile(0.5), 0.0) << "nothing recorded";
+  for (int ms = 1; ms <= 100; ++ms) h.Add(ms * 1e-3);
+  EXPECT_EQ(h.count(), 100);
+  const double half = app::Histogram::kBinSeconds / 2;
+  EXPECT_NEAR(h.Quantile(0.5), 50e-3 + half, 1e-9);
+  EXPECT_NEAR(h.Quantile(0.99), 99e-3 + half, 1e-9);
+  EXPECT_NEAR(h.Quantile(1.0), 100e-3 + half, 1e-9);
+  EXPECT_NEAR(h.Quantile(0.0), 1e-3 + half, 1e-9) << "the smallest sample";
+}
+
+TEST(Histogram, LongAndBadSamplesLandInTheEndBins) {
+  app::Histogram h;
+  h.Add(5.0);  // far past the last bin
+  h.Add(-1.0);
+  h.Add(std::numeric_limits<double>::quiet_NaN());
+  EXPECT_EQ(h.count(), 3);
+  EXPECT_NEAR(h.Quantile(0.5), app::Histogram::kBinSeconds / 2, 1e-12);
+  EXPECT_NEAR(h.Quantile(1.0), (app::Histogram::kBins - 0.5) * app::Histogram::kBinSeconds, 1e-9);
+}
+
+TEST(FrameStats, PrintsGameAndDrawOrSaysThereWasNoDrawing) {
+  app::FrameStats window, headless;
+  for (int i = 0; i < 10; ++i) {
+    window.Add(1.003e-3, 4.003e-3);
+    headless.Add(2.003e-3, -1.0);
+  }
+  std::ostringstream a, b;
+  window.Print(a);
+  headless.Print(b);
+  EXPECT_EQ(a.str(),
+            "orbit-strike: frame stats over 10 frames: game median 1.005 ms, 99th percentile 1.005 ms; "
+            "draw median 4.005 ms, 99th percentile 4.005 ms\n");
+  EXPECT_EQ(b.str(),
+            "orbit-strike: frame stats over 10 frames: game median 2.005 ms, 99th percentile 2.005 ms; "
+            "no drawing (headless)\n");
+}
+
+}  // namespace
