@@ -27,12 +27,17 @@
 #include "host/ui/image.h"
 
 // Counts operator new while a frame is drawn (the driver's and ImGui's own mallocs are not
-// ours to count).
+// ours to count). Under AddressSanitizer the allocator is the sanitizer's, so no count.
 namespace {
 bool gCounting = false;
 long gAllocations = 0;
 }  // namespace
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#define ORBIT_COUNTS_ALLOCATIONS 0
+#else
+#define ORBIT_COUNTS_ALLOCATIONS 1
 void* operator new(std::size_t size) {
   if (gCounting) ++gAllocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -40,6 +45,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -90,6 +96,11 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
   app::RunInputs inputs;
   ASSERT_EQ(app::ReadRunInputs(options, inputs, err), app::kExitOk) << err.str();
 
+#if defined(__SANITIZE_ADDRESS__)
+  // Mesa's software GL leaks from modules it unloads at exit, which no suppression can name;
+  // the sanitizer still checks every access here, and leaks everywhere else.
+  __lsan_disable();
+#endif
   app::Window window;
   std::string error;
   if (!window.Open(true, error)) GTEST_SKIP() << "no window can be opened here: " << error;
@@ -150,7 +161,9 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
       renderer->Draw(scene, host::Input::screenSize(), width, height);
       gCounting = false;
     }
-    EXPECT_EQ(gAllocations, 0);
+    if (ORBIT_COUNTS_ALLOCATIONS) {
+      EXPECT_EQ(gAllocations, 0);
+    }
     scene.draw = nullptr;
     setup.Finish(err);
   }
