@@ -210,7 +210,7 @@ void CanvasPass::AddJoystick(ImDrawList& list, const JoystickView& stick, float 
   if (!stick.visible) return;
   const ImVec2 center(stick.center.x * pixelScale, height - stick.center.y * pixelScale);
   const float r = stick.radius * pixelScale;
-  const ImVec2 knob(center.x + stick.knob.x * r, center.y - stick.knob.y * r);
+  const ImVec2 knob(center.x + stick.direction.x * r, center.y - stick.direction.y * r);
   list.AddCircleFilled(center, r, ToU32(Color(0.05f, 0.08f, 0.12f, 0.28f)), 48);
   list.AddCircle(center, r, ToU32(Color(1.0f, 1.0f, 1.0f, 0.75f)), 48, std::max(2.0f, r * 0.05f));
   list.AddCircleFilled(knob, r * 0.42f, ToU32(Color(1.0f, 1.0f, 1.0f, 0.85f)), 32);

@@ -65,7 +65,7 @@ struct StripBatch {
 struct JoystickView {
   bool visible = false;
   Vec2 center{0.0f};
-  Vec2 knob{0.0f};
+  Vec2 direction{0.0f};  ///< the knob's offset over the radius, within the unit circle
   float radius = 0.0f;
 };
 
