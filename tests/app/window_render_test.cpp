@@ -1,6 +1,6 @@
 // One frame of the game drawn in a real (hidden) window: the main menu over the first level.
 // Pixels prove the drawing: the sky at the top row, two blocks in their colours where their
-// file puts them, the start button's colour inside its rectangle; and a warm frame is drawn
+// file puts them, the start button's colour inside its rectangle, a bar filled to its amount; and a warm frame is drawn
 // without allocating. Needs an X server (Xvfb
 // with Mesa's software GL serves; scripts/test starts one); skipped where none can be had.
 #include <gtest/gtest.h>
@@ -25,6 +25,7 @@
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
+#include "host/ui/rect_node.h"
 
 // Counts operator new while a frame is drawn (the driver's and ImGui's own mallocs are not
 // ours to count). Under AddressSanitizer the allocator is the sanitizer's, so no count.
@@ -38,13 +39,14 @@ long gAllocations = 0;
 #define ORBIT_COUNTS_ALLOCATIONS 0
 #else
 #define ORBIT_COUNTS_ALLOCATIONS 1
-void* operator new(std::size_t size) {
+// Kept out of line, so the compiler never pairs an inlined free with a new it cannot see.
+__attribute__((noinline)) void* operator new(std::size_t size) {
   if (gCounting) ++gAllocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
   throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p) noexcept { std::free(p); }
+__attribute__((noinline)) void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 #endif
 
 namespace {
@@ -117,6 +119,13 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
     app::Session session(inputs, false, err);
     host::Scene& scene = session.scene();
     scene.draw = [&] { renderer->Draw(scene, host::Input::screenSize(), width, height); };
+    // A bar a quarter full near the bottom of the screen, where nothing else is drawn on top.
+    ASSERT_FALSE(host::Canvas::All().empty());
+    host::GameObject& bar = scene.CreateObject("Bar", &host::Canvas::All()[0]->node());
+    bar.AddComponent<host::RectNode>().SetFixed(host::Vec2(0.5f, 0.03f), host::Vec2(800.0f, 40.0f));
+    host::Image& fill = bar.AddComponent<host::Image>(host::Color(1.0f, 0.0f, 1.0f, 1.0f));
+    fill.type = host::Image::Type::Filled;
+    fill.SetFillAmount(0.25f);
     for (long long frame = 1; frame <= 3; ++frame) session.Frame(frame, app::kHeadlessFrameSeconds);
     Pixels p;
     renderer->ReadPixels(p.rgba, p.width, p.height);
@@ -153,6 +162,14 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
     const Vec3 seen = p.At(x, y);
     const host::Color want = start->gameObject().GetComponent<host::Image>()->color;
     EXPECT_LT(glm::length(seen - Vec3(want)), 0.02f) << seen.x << "," << seen.y << "," << seen.z;
+
+    // The bar is drawn to its fill amount: magenta over its first quarter, the world after it.
+    // 800 x 40 canvas units at half scale: x 70..470, centred 28.8 pixels above the bottom.
+    const int barY = height - 29;
+    EXPECT_LT(glm::length(p.At(80, barY) - Vec3(1, 0, 1)), 0.02f);
+    EXPECT_LT(glm::length(p.At(160, barY) - Vec3(1, 0, 1)), 0.02f);
+    EXPECT_GT(glm::length(p.At(200, barY) - Vec3(1, 0, 1)), 0.5f);
+    EXPECT_GT(glm::length(p.At(400, barY) - Vec3(1, 0, 1)), 0.5f);
 
     // Once warm, drawing a frame allocates nothing.
     gAllocations = 0;
