@@ -1,5 +1,6 @@
 #include "content/level_template.h"
 
+#include <algorithm>
 #include <string>
 
 #include "content/detail/figures.h"
@@ -81,7 +82,14 @@ void AddGlass(host::Scene& scene, host::GameObject& root, const LevelData& data)
 
 host::Color BlockColor(const LevelData& data, int blockIndex) {
   const BlockData& b = data.blocks[static_cast<std::size_t>(blockIndex)];
-  if (b.destroyable) return detail::palette::kDestroyable;
+  if (b.destroyable) {
+    // The file's tint is an emission colour taken as written; its hue, brightened, reads as
+    // the block's own.
+    const host::Vec3 tint(data.blockColor);
+    const float strongest = std::max({tint.x, tint.y, tint.z});
+    if (!(strongest > 0.0f)) return detail::palette::kDestroyable;
+    return host::Color(tint / strongest * 0.8f + host::Vec3(0.2f), 1.0f);
+  }
   for (std::size_t s = 0; s < data.structures.size(); ++s) {
     const std::vector<int>& blocks = data.structures[s].blocks;
     for (std::size_t k = 0; k < blocks.size(); ++k)

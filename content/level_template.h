@@ -5,7 +5,7 @@
 //   one per block        named by its id: a box of the block's size, pose and colour with a
 //                        box collider (the ground and other blocks in no structure in the
 //                        ground colour, a structure's blocks in that structure's colour,
-//                        destroyable ones in their own)
+//                        destroyable ones in the hue of the file's blockColor)
 //   one per structure    named by its id, an empty node for its behaviour to come
 //   one per enemy        named by its id, a small armed person at its place and yaw
 //   one per hostage      named by its id, and its guard, named by the guard's id
