@@ -1,5 +1,7 @@
 #include "content/detail/screen_widgets.h"
 
+#include <string>
+
 #include "game/ui/ui_manager.h"
 #include "host/core/node.h"
 #include "host/ui/button.h"
@@ -18,6 +20,8 @@ constexpr Color kTitle{1.0f, 1.0f, 1.0f, 1.0f};
 constexpr Color kPrimary{0.98f, 0.62f, 0.16f, 1.0f};    // the way forward
 constexpr Color kSecondary{0.16f, 0.22f, 0.34f, 0.86f};  // settings and side ways
 constexpr Color kLabel{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr Color kOff{0.30f, 0.32f, 0.36f, 0.70f};        // a setting switched off
+constexpr Color kOffLabel{0.82f, 0.84f, 0.88f, 1.0f};
 
 struct Layout {
   const char* button;
@@ -44,7 +48,7 @@ void AddTitle(host::Scene& scene, host::GameObject& screen, const char* text, co
   sub.AddComponent<host::Text>(subtitle, 48.0f, kTitle);
 }
 
-void AddButton(host::Scene& scene, host::GameObject& screen, const Layout& l) {
+host::GameObject& AddButton(host::Scene& scene, host::GameObject& screen, const Layout& l) {
   host::GameObject& object = AddRect(scene, screen, l.button);
   object.GetComponent<host::RectNode>()->SetFixed(l.anchor, l.size);
   host::Image& image = object.AddComponent<host::Image>(l.primary ? kPrimary : kSecondary);
@@ -56,9 +60,24 @@ void AddButton(host::Scene& scene, host::GameObject& screen, const Layout& l) {
   label.GetComponent<host::RectNode>()->SetStretch();
   host::Text& text = label.AddComponent<host::Text>(l.label, l.primary ? 72.0f : 40.0f, kLabel);
   text.bold = true;
+  return object;
+}
+
+void AddSetting(host::Scene& scene, host::GameObject& screen, const Layout& l, const bool* setting) {
+  AddButton(scene, screen, l).AddComponent<SettingLook>(l.label, setting);
 }
 
 }  // namespace
+
+void SettingLook::Show() {
+  shown_ = setting_ && *setting_;
+  if (host::Image* image = GetComponent<host::Image>()) image->color = shown_ ? kSecondary : kOff;
+  for (host::Node* child : node().children())
+    if (host::Text* text = child->gameObject().GetComponent<host::Text>()) {
+      text->text = std::string(name_) + (shown_ ? " ON" : " OFF");
+      text->color = shown_ ? kLabel : kOffLabel;
+    }
+}
 
 void ScreenButton::OnClick() {
   if (!definition_) return;
@@ -80,8 +99,10 @@ void AddScreenWidgets(host::Scene& scene, host::GameObject& screen, EUIType type
     case EUIType::MainMenuScreen:
       AddTitle(scene, screen, "ORBIT STRIKE", "Drag to aim, hold to fire");
       AddButton(scene, screen, {"StartButton", "PLAY", {0.5f, 0.16f}, {560.0f, 180.0f}, true});
-      AddButton(scene, screen, {"VibroButton", "VIBRATION", {0.80f, 0.955f}, {300.0f, 90.0f}, false});
-      AddButton(scene, screen, {"SoundButton", "SOUND", {0.20f, 0.955f}, {300.0f, 90.0f}, false});
+      AddSetting(scene, screen, {"VibroButton", "VIBRATION", {0.80f, 0.955f}, {340.0f, 90.0f}, false},
+                 &UIManager::vibroEnabled);
+      AddSetting(scene, screen, {"SoundButton", "SOUND", {0.20f, 0.955f}, {340.0f, 90.0f}, false},
+                 &UIManager::soundEnabled);
       break;
     case EUIType::WinScreen:
       AddTitle(scene, screen, "SECTOR CLEARED", nullptr);

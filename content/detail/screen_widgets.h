@@ -26,6 +26,27 @@ class ScreenButton : public host::Component {
   const Button* definition_ = nullptr;  // static table entry, lives for the run
 };
 
+/// Shows a setting's state on its button: the label says ON or OFF, and an off button is
+/// drawn dimmed. The text changes only when the setting does.
+class SettingLook : public host::Component {
+ public:
+  HOST_COMPONENT(SettingLook)
+
+  SettingLook() = default;
+  SettingLook(const char* name, const bool* setting) : name_(name), setting_(setting) {}
+
+  void Start() override { Show(); }
+  void Update() override {
+    if (setting_ && *setting_ != shown_) Show();
+  }
+
+ private:
+  void Show();
+  const char* name_ = "";
+  const bool* setting_ = nullptr;  // a static setting of UIManager, lives for the run
+  bool shown_ = false;
+};
+
 /// Adds the title and the buttons of a screen of that type to its template root.
 void AddScreenWidgets(host::Scene& scene, host::GameObject& screen, EUIType type);
 

@@ -19,6 +19,7 @@
 #include "game/player/controller.h"
 #include "game/ui/ui_manager.h"
 #include "host/core/scene.h"
+#include "host/ui/text.h"
 #include "host/platform/preferences.h"
 #include "update_system/update_system.h"
 
@@ -114,15 +115,30 @@ TEST_F(MainSceneTest, AButtonActsOnlyWhileItsScreenIsShown) {
   EXPECT_EQ(main.Press(*start), content::MainScene::PressResult::ScreenNotShown);
 }
 
-TEST_F(MainSceneTest, SettingsButtonsStoreTheirMarks) {
+TEST_F(MainSceneTest, SettingsButtonsStoreTheirMarksAndShowTheirState) {
   content::MainScene main = content::MainScene::Build(scene_, levels_.levels);
   scene_.Step(kFrame);
+  scene_.Step(kFrame);
+  // The labels of the shown screen's texts, in tree order.
+  auto labels = [&] {
+    std::vector<host::Text*> texts;
+    main.ui()->shownScreen()->gameObject().GetComponentsInChildren<host::Text>(texts);
+    std::vector<std::string> out;
+    for (const host::Text* t : texts) out.push_back(t->text);
+    return out;
+  };
+  auto has = [](const std::vector<std::string>& list, const char* s) {
+    return std::find(list.begin(), list.end(), s) != list.end();
+  };
+  EXPECT_TRUE(has(labels(), "SOUND ON") && has(labels(), "VIBRATION ON"));
   ASSERT_EQ(main.Press(*content::FindButton("VibroButton")), content::MainScene::PressResult::Pressed);
   ASSERT_EQ(main.Press(*content::FindButton("SoundButton")), content::MainScene::PressResult::Pressed);
   EXPECT_FALSE(UIManager::vibroEnabled);
   EXPECT_FALSE(UIManager::soundEnabled);
   EXPECT_EQ(host::Preferences::GetInt(UIManager::kVibroKey), 1);
   EXPECT_EQ(host::Preferences::GetInt(UIManager::kSoundKey), 1);
+  scene_.Step(kFrame);
+  EXPECT_TRUE(has(labels(), "SOUND OFF") && has(labels(), "VIBRATION OFF"));
 }
 
 TEST_F(MainSceneTest, ThePlayerRigIsWiredAndStandsOnTheFirstLevelsOrbit) {
