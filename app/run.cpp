@@ -1,6 +1,9 @@
 #include "app/run.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <cmath>
 #include <ostream>
 
@@ -110,6 +113,19 @@ int RunSetup::Start(const RunOptions& options, std::ostream& err) {
     }
     positions_ = options.positions;
     writingPositions_ = true;
+  }
+  if (!options.screenshot.empty()) {
+    // Found now, not after the frames have run: a screenshot that cannot be written is bad
+    // input, like a trace path. A file made only to find out goes again.
+    std::error_code ec;
+    const bool existed = fs::exists(options.screenshot, ec);
+    std::FILE* file = std::fopen(options.screenshot.c_str(), "ab");
+    if (!file) {
+      err << "orbit-strike: cannot write the screenshot " << options.screenshot << ": " << std::strerror(errno) << '\n';
+      return kExitBadInput;
+    }
+    std::fclose(file);
+    if (!existed) fs::remove(options.screenshot, ec);
   }
   host::Log::ForceOn(options.log);
   host::Random::Seed(options.seed);

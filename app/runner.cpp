@@ -108,7 +108,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                                   "Print the median and 99th percentile of the frames' game and draw times at exit");
   bool noShadows = false;
   auto* shadows = cli.add_flag("--no-shadows", noShadows, "Draw without the shadow map (to see what it costs)");
-  cli.footer("Exit status: 0 normal end, 2 bad input (options, level files, script, trace or positions path), 1 failure.");
+  cli.footer("Exit status: 0 normal end, 2 bad input (options, level files, script, trace, positions or screenshot path), 1 failure.");
 
   std::vector<const char*> argv;
   for (const std::string& a : args) argv.push_back(a.c_str());

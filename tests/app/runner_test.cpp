@@ -98,6 +98,18 @@ TEST(Runner, UnwritableOutputIsBadInputAndLeavesProgressAlone) {
     EXPECT_FALSE(fs::exists(dir / "prefs.json")) << option;
     fs::remove_all(dir);
   }
+  // A screenshot's path too, before any window opens (none can here).
+  fs::path dir = TempDir();
+  ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  Result r = RunGame({"--prefs", (dir / "prefs.json").string(), "--screenshot", (dir / "no" / "s.png").string()});
+  EXPECT_EQ(r.code, app::kExitBadInput);
+  EXPECT_NE(r.err.find("cannot write the screenshot"), std::string::npos) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+  // A writable one leaves no file behind when the run cannot draw it.
+  r = RunGame({"--prefs", (dir / "prefs.json").string(), "--screenshot", (dir / "s.png").string()});
+  EXPECT_EQ(r.code, app::kExitFailure) << r.err;
+  EXPECT_FALSE(fs::exists(dir / "s.png"));
+  fs::remove_all(dir);
 }
 
 TEST(Runner, WithoutHeadlessAndNoVideoSaysWhyAndPointsAtHeadless) {
