@@ -7,6 +7,7 @@
 #include "content/detail/placeholder_screen.h"
 #include "content/detail/screen_widgets.h"
 #include "content/detail/world.h"
+#include "game/analytics/facebook_analytics.h"
 #include "game/flow/currency.h"
 #include "game/flow/scene_controller.h"
 #include "game/ui/ui_manager.h"
@@ -52,6 +53,7 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   // The first scene has loaded: the host's once-only start-up entries.
   UpdateSys::UpdateSystem::Init();
   UpdateSys::TickUpdateSystem::Init();
+  FacebookAnalytics::Initialize();
   return main;
 }
 

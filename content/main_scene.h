@@ -10,9 +10,10 @@
 //                  first level template, so every persistent listener exists before the level
 // The scene owns all of them and the templates; MainScene only names them.
 //
-// Start-up entries (UpdateSys::UpdateSystem::Init, UpdateSys::TickUpdateSystem::Init) run
-// once, at the end of Build: the scene's objects have been created and the first level has
-// been instantiated (it announces itself at the end of frame 1). The dispatch's first passes
+// Start-up entries (UpdateSys::UpdateSystem::Init, UpdateSys::TickUpdateSystem::Init,
+// FacebookAnalytics::Initialize) run once, in that order, at the end of Build: the scene's
+// objects have been created and the first level has been instantiated (it announces itself
+// at the end of frame 1). The dispatch's first passes
 // are in frame 1, whether or not a level ever announces itself.
 #pragma once
 

@@ -3,6 +3,8 @@
 // enabled on an active object, with at least two points. The owner object owns it.
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/core/component.h"
@@ -35,8 +37,29 @@ class LineRenderer final : public Component {
   }
   const std::vector<Vec3>& positions() const { return positions_; }
 
+  /// The material's texture scale of a property ("_MainTex", "_Noise"); (1, 1) until set.
+  /// Setting a property already set allocates nothing.
+  void SetTextureScale(std::string_view property, const Vec2& scale) {
+    for (TextureScale& t : textureScales_)
+      if (t.property == property) {
+        t.scale = scale;
+        return;
+      }
+    textureScales_.push_back({std::string(property), scale});
+  }
+  Vec2 GetTextureScale(std::string_view property) const {
+    for (const TextureScale& t : textureScales_)
+      if (t.property == property) return t.scale;
+    return Vec2(1.0f);
+  }
+
  private:
+  struct TextureScale {
+    std::string property;
+    Vec2 scale;
+  };
   std::vector<Vec3> positions_;
+  std::vector<TextureScale> textureScales_;
 };
 
 }  // namespace host
