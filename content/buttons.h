@@ -1,8 +1,8 @@
 // Buttons: the named buttons of the screens, for scripted input and tools. Each belongs to
-// one screen and does what that screen's button does; a press counts only while its screen
-// is the one shown. While the screens are placeholders the handlers publish what the real
-// buttons will (the menu's start, the win screen's next, the lose screen's retry and
-// continue, the settings toggles). Static table, deterministic order.
+// one screen (content/screens.h builds it, a host::Button on an object of that name, bound to
+// the screen's handler); a press counts only while its screen is the one shown and the
+// button is on screen (a settings toggle only while its tab is open). Static table,
+// deterministic order.
 #pragma once
 
 #include <span>
@@ -10,14 +10,11 @@
 
 #include "game/shared/ui_type.h"
 
-class UIManager;
-
 namespace content {
 
 struct Button {
   const char* name;  // as scripts spell it: "StartButton"
   EUIType screen;    // the screen it sits on
-  void (*press)(UIManager& ui);
 };
 
 /// Every button, in a fixed order.

@@ -4,8 +4,8 @@
 
 #include "content/level_template.h"
 #include "content/player_rig.h"
-#include "content/detail/placeholder_screen.h"
-#include "content/detail/screen_widgets.h"
+#include "content/screens.h"
+#include "content/detail/ui_kit.h"
 #include "content/detail/world.h"
 #include "game/analytics/facebook_analytics.h"
 #include "game/flow/currency.h"
@@ -25,15 +25,7 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   std::vector<host::Ref<host::GameObject>> levelTemplates;
   for (const LevelData& level : levels) levelTemplates.emplace_back(&BuildLevelTemplate(scene, level));
 
-  UISettings screens;
-  constexpr std::array kScreens{EUIType::MainMenuScreen, EUIType::WinScreen, EUIType::InGameScreen,
-                                EUIType::LoseScreen};
-  for (EUIType type : kScreens) {
-    host::GameObject& screen = scene.CreateTemplate(EnumName(type));
-    screen.AddComponent<PlaceholderScreen>(type);
-    detail::AddScreenWidgets(scene, screen, type);
-    screens.screenTemplates.push_back({type, &screen});
-  }
+  UISettings screens = BuildScreenTemplates(scene);
 
   host::GameObject& manager = scene.CreateObject("GameManager");
   manager.AddComponent<Currency>();
@@ -47,6 +39,8 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   main.ui_ = &ui.AddComponent<UIManager>(host::Ref<host::Node>(&screensRoot.node()), std::move(screens));
 
   main.player_ = BuildPlayerRig(scene, ui.node());
+  BuildOverlays(scene, ui);
+  if (host::Camera* camera = main.player_.camera.Get()) BuildConfetti(scene, camera->node());
 
   main.sceneController_ = &manager.AddComponent<SceneController>(std::move(levelTemplates));
 

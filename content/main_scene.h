@@ -3,9 +3,11 @@
 // Objects, in creation order (the order in which they subscribe to their channels):
 //   "GameManager"  Currency
 //   "UI"           UIManager; its child "Screens" is the parent of the screens it creates from
-//                  one placeholder template per EUIType (MainMenuScreen, WinScreen,
+//                  the templates of content/screens.h (MainMenuScreen, WinScreen,
 //                  InGameScreen, LoseScreen, in that order); its child "Joystick" the joystick
 //   "Player"       the player rig: Armor, Body, Controller and the camera (content/player_rig.h)
+//   under "UI"     the praise phrases, the frame-rate counter and the splash overlay, last
+//   under Camera   the win confetti
 //   "GameManager"  SceneController, last: its creation loads the progress and instantiates the
 //                  first level template, so every persistent listener exists before the level
 // The scene owns all of them and the templates; MainScene only names them.

@@ -126,7 +126,8 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
     host::Image& fill = bar.AddComponent<host::Image>(host::Color(1.0f, 0.0f, 1.0f, 1.0f));
     fill.type = host::Image::Type::Filled;
     fill.SetFillAmount(0.25f);
-    for (long long frame = 1; frame <= 3; ++frame) session.Frame(frame, app::kHeadlessFrameSeconds);
+    // The splash overlay stays 0.1 s past the (here already finished) splash: draw after it.
+    for (long long frame = 1; frame <= 12; ++frame) session.Frame(frame, app::kHeadlessFrameSeconds);
     Pixels p;
     renderer->ReadPixels(p.rgba, p.width, p.height);
     ASSERT_EQ(p.width, width);

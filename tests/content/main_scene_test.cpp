@@ -10,14 +10,17 @@
 #include "content/level_file.h"
 #include "content/level_template.h"
 #include "content/main_scene.h"
-#include "content/detail/placeholder_screen.h"
 #include "game/flow/level.h"
 #include "game/flow/scene_controller.h"
 #include "game/pickups/loot.h"
 #include "game/player/armor.h"
 #include "game/player/body.h"
 #include "game/player/controller.h"
+#include "game/ui/in_game_screen.h"
+#include "game/ui/lose_screen.h"
+#include "game/ui/main_menu_screen.h"
 #include "game/ui/ui_manager.h"
+#include "game/ui/win_screen.h"
 #include "host/core/scene.h"
 #include "host/ui/text.h"
 #include "host/platform/preferences.h"
@@ -47,7 +50,11 @@ TEST_F(MainSceneTest, BuildsOneHiddenScreenPerKindAndTheLevelTemplates) {
     UIScreen* screen = ui->screen(type);
     ASSERT_NE(screen, nullptr) << EnumName(type);
     EXPECT_EQ(screen->ScreenType(), type);
-    EXPECT_NE(dynamic_cast<content::PlaceholderScreen*>(screen), nullptr);
+    const bool ownClass = type == EUIType::MainMenuScreen ? dynamic_cast<MainMenuScreen*>(screen) != nullptr
+                          : type == EUIType::WinScreen    ? dynamic_cast<WinScreen*>(screen) != nullptr
+                          : type == EUIType::InGameScreen ? dynamic_cast<InGameScreen*>(screen) != nullptr
+                                                          : dynamic_cast<LoseScreen*>(screen) != nullptr;
+    EXPECT_TRUE(ownClass) << EnumName(type);
     EXPECT_EQ(screen->gameObject().name(), EnumName(type));
     EXPECT_EQ(screen->node().parent()->gameObject().name(), "Screens");
     EXPECT_FALSE(screen->gameObject().activeSelf()) << "no screen shows before the level announces itself";
@@ -115,30 +122,40 @@ TEST_F(MainSceneTest, AButtonActsOnlyWhileItsScreenIsShown) {
   EXPECT_EQ(main.Press(*start), content::MainScene::PressResult::ScreenNotShown);
 }
 
-TEST_F(MainSceneTest, SettingsButtonsStoreTheirMarksAndShowTheirState) {
+TEST_F(MainSceneTest, SettingsButtonsActInTheirOpenTabStoreTheirMarksAndFlipTheirIcons) {
   content::MainScene main = content::MainScene::Build(scene_, levels_.levels);
   scene_.Step(kFrame);
-  scene_.Step(kFrame);
-  // The labels of the shown screen's texts, in tree order.
-  auto labels = [&] {
-    std::vector<host::Text*> texts;
-    main.ui()->shownScreen()->gameObject().GetComponentsInChildren<host::Text>(texts);
-    std::vector<std::string> out;
-    for (const host::Text* t : texts) out.push_back(t->text);
-    return out;
-  };
-  auto has = [](const std::vector<std::string>& list, const char* s) {
-    return std::find(list.begin(), list.end(), s) != list.end();
-  };
-  EXPECT_TRUE(has(labels(), "SOUND ON") && has(labels(), "VIBRATION ON"));
-  ASSERT_EQ(main.Press(*content::FindButton("VibroButton")), content::MainScene::PressResult::Pressed);
-  ASSERT_EQ(main.Press(*content::FindButton("SoundButton")), content::MainScene::PressResult::Pressed);
+  auto press = [&](const char* name) { return main.Press(*content::FindButton(name)); };
+  auto* menu = static_cast<MainMenuScreen*>(main.ui()->screen(EUIType::MainMenuScreen));
+  ASSERT_EQ(press("VibroButton"), content::MainScene::PressResult::ScreenNotShown) << "the tab starts closed";
+  ASSERT_EQ(press("SettingsButton"), content::MainScene::PressResult::Pressed);
+  ASSERT_TRUE(menu->settingsTab->activeSelf());
+  ASSERT_TRUE(menu->soundImage->activeSelf());
+  ASSERT_FALSE(menu->vibroCross->activeSelf());
+  ASSERT_EQ(press("VibroButton"), content::MainScene::PressResult::Pressed);
+  ASSERT_EQ(press("SoundButton"), content::MainScene::PressResult::Pressed);
   EXPECT_FALSE(UIManager::vibroEnabled);
   EXPECT_FALSE(UIManager::soundEnabled);
+  EXPECT_TRUE(menu->vibroCross->activeSelf());
+  EXPECT_FALSE(menu->soundImage->activeSelf());
   EXPECT_EQ(host::Preferences::GetInt(UIManager::kVibroKey), 1);
   EXPECT_EQ(host::Preferences::GetInt(UIManager::kSoundKey), 1);
-  scene_.Step(kFrame);
-  EXPECT_TRUE(has(labels(), "SOUND OFF") && has(labels(), "VIBRATION OFF"));
+
+  // In play the HUD's tab starts closed and shows the same settings.
+  ASSERT_EQ(press("StartButton"), content::MainScene::PressResult::Pressed);
+  auto* hud = static_cast<InGameScreen*>(main.ui()->screen(EUIType::InGameScreen));
+  EXPECT_FALSE(hud->settingsTab->activeSelf());
+  EXPECT_TRUE(hud->vibroCross->activeSelf());
+  EXPECT_FALSE(hud->soundImage->activeSelf());
+  ASSERT_EQ(press("GameSettingsButton"), content::MainScene::PressResult::Pressed);
+  ASSERT_EQ(press("GameVibroButton"), content::MainScene::PressResult::Pressed);
+  ASSERT_EQ(press("GameSoundButton"), content::MainScene::PressResult::Pressed);
+  EXPECT_TRUE(UIManager::vibroEnabled);
+  EXPECT_TRUE(UIManager::soundEnabled);
+  EXPECT_FALSE(hud->vibroCross->activeSelf());
+  EXPECT_TRUE(hud->soundImage->activeSelf());
+  EXPECT_EQ(host::Preferences::GetInt(UIManager::kVibroKey), 0);
+  EXPECT_EQ(host::Preferences::GetInt(UIManager::kSoundKey), 0);
 }
 
 TEST_F(MainSceneTest, ThePlayerRigIsWiredAndStandsOnTheFirstLevelsOrbit) {

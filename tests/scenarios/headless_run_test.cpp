@@ -61,9 +61,11 @@ TEST_F(HeadlessRun, SameSeedAndScriptGiveTheSameTraceByteForByte) {
 
   // The trace carries the scripted press, so equal traces are not equal for want of content.
   std::vector<json> lines = TraceLines("a.jsonl");
-  ASSERT_EQ(lines.size(), 6u) << a;
+  ASSERT_EQ(lines.size(), 7u) << a;
   EXPECT_EQ(lines[4], json::parse(R"({"frame": 4, "time": 0.066667, "channel": "Level::startThisLevel", "args": []})"));
   EXPECT_EQ(lines[5]["args"], json::parse(R"(["InGameScreen"])"));
+  // The touch in play reaches the tutorial pointer, which wakes the enemies' guns.
+  EXPECT_EQ(lines[6], json::parse(R"({"frame": 6, "time": 0.1, "channel": "PointerMovement::playerFirstInput", "args": []})"));
 }
 
 TEST_F(HeadlessRun, BrokenLevelFolderExitsTwoAndLeavesProgressAlone) {
