@@ -13,6 +13,7 @@
 #include "host/core/time.h"
 #include "host/input/input.h"
 #include "host/platform/preferences.h"
+#include "host/platform/splash_screen.h"
 #include "host/render/scene_renderer.h"
 
 namespace app {
@@ -41,6 +42,8 @@ void WaitUntil(Clock::time_point deadline) {
   while (Clock::now() < deadline) std::this_thread::yield();
 }
 
+constexpr double kSplashSeconds = 1.2;
+
 }  // namespace
 
 int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setup, std::ostream& out,
@@ -65,6 +68,11 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
   input.SetWindowSize(width, height);
   host::Input::SetScreenSize(host::Vec2(static_cast<float>(width), static_cast<float>(height)));
 
+  // The title card the splash overlay covers play with, in a player's own runs only: a
+  // screenshot or a script must see frame N as a headless run does, and headless runs have
+  // no card. Its clock is the frames' own time.
+  const bool fixedStep = screenshot || !inputs.script.empty();
+  if (!fixedStep) host::SplashScreen::Show(kSplashSeconds);
   Session session(inputs, options.autoplay, err);
   FrameStats stats;
   double drawSeconds = 0.0;
@@ -77,7 +85,6 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
     drawSeconds = Seconds(Clock::now() - start);
   };
 
-  const bool fixedStep = screenshot || !inputs.script.empty();
   const long long frames = setup.frameBudget();
   auto last = Clock::now();
   auto tick = last;

@@ -138,10 +138,9 @@ GameObject& Win(host::Scene& scene) {
   ui.Label(root, "Headline", kTop, Vec2(0.0f, -540.0f), Vec2(1060.0f, 190.0f), "CLEARED!", 176.0f, c::kGold);
 
   GameObject& card = ui.Box(root, "RewardCard", kCentre, Vec2(0.0f, 60.0f), Vec2(800.0f, 520.0f), c::kPanelSolid, 56.0f).gameObject();
-  ui.Box(card, "CardTop", kTop, Vec2(0.0f, -60.0f), Vec2(800.0f - 112.0f, 6.0f), Color(1.0f, 1.0f, 1.0f, 0.10f), 3.0f);
   ui.Label(card, "RewardLabel", kTop, Vec2(0.0f, -110.0f), Vec2(700.0f, 70.0f), "REWARD", 50.0f, c::kMuted);
-  ui.Coin(card, kCentre, Vec2(-170.0f, 50.0f), 140.0f);
-  win.newMoneyText = &ui.Label(card, "NewMoneyText", kCentre, Vec2(70.0f, 50.0f), Vec2(380.0f, 150.0f), "+0", 130.0f, c::kGold);
+  ui.Coin(card, kCentre, Vec2(-190.0f, 50.0f), 140.0f);
+  win.newMoneyText = &ui.Label(card, "NewMoneyText", kCentre, Vec2(90.0f, 50.0f), Vec2(380.0f, 150.0f), "+0", 130.0f, c::kGold);
   host::Text& reward = *win.newMoneyText;
   reward.horizontal = host::Text::Align::Start;
 
