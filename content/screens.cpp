@@ -235,7 +235,8 @@ GameObject& InGame(host::Scene& scene) {
     pointer.points.emplace_back(&point.node());
   }
   hand.node().SetLocalPosition(host::Vec3(kLoop[0], 0.0f));
-  ui.Label(tutor, "TutorText", kCentre, Vec2(0.0f, -250.0f), Vec2(1000.0f, 80.0f), "HOLD & DRAG TO AIM", 60.0f, c::kWhite);
+  GameObject& words = ui.Box(tutor, "TutorPill", kCentre, Vec2(0.0f, -250.0f), Vec2(700.0f, 104.0f), c::kPanel, 52.0f).gameObject();
+  ui.Label(words, "TutorText", kCentre, Vec2(0.0f), Vec2(680.0f, 90.0f), "HOLD & DRAG TO AIM", 56.0f, c::kWhite);
   hud.tutor = &tutor;
   return root;
 }

@@ -94,8 +94,11 @@ host::GameObject& UiKit::Phone(host::GameObject& parent, Vec2 anchor, Vec2 centr
   Box(phone, "Glass", Vec2(0.5f), Vec2(0.0f, size * 0.02f), Vec2(size * 0.28f, size * 0.48f), c::kPanelSolid, size * 0.03f);
   Label(phone, "ShakeLeft", Vec2(0.5f), Vec2(-size * 0.34f, 0.0f), Vec2(size * 0.2f, size), "(", size * 0.45f, c::kWhite);
   Label(phone, "ShakeRight", Vec2(0.5f), Vec2(size * 0.34f, 0.0f), Vec2(size * 0.2f, size), ")", size * 0.45f, c::kWhite);
-  host::Text& cross = Label(phone, "Cross", Vec2(0.5f), Vec2(0.0f, size * 0.04f), Vec2(size), "\xC3\x97", size * 1.05f, c::kRed);
-  return cross.gameObject();
+  // Off: a red badge with a cross at the phone's lower right.
+  host::GameObject& cross = Circle(phone, "Cross", Vec2(0.5f), Vec2(size * 0.3f, -size * 0.3f), size * 0.56f, c::kWhite).gameObject();
+  Circle(cross, "Badge", Vec2(0.5f), Vec2(0.0f), size * 0.46f, c::kRed);
+  Label(cross, "Mark", Vec2(0.5f), Vec2(0.0f, size * 0.02f), Vec2(size * 0.5f), "\xC3\x97", size * 0.5f, c::kWhite).shadow = false;
+  return cross;
 }
 
 host::GameObject& UiKit::Person(host::GameObject& parent, std::string name, Vec2 anchor, Vec2 centre, float size,
