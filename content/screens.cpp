@@ -221,7 +221,7 @@ GameObject& InGame(host::Scene& scene) {
   ui.MedicCross(health, Vec2(0.0f, 0.5f), Vec2(-10.0f, 0.0f), 92.0f);
 
   // The tutorial pointer: a hand gliding through a loop over the lower half, with its words.
-  GameObject& tutor = ui.Rect(root, "Tutor", kCentre, Vec2(0.0f, -330.0f), Vec2(1080.0f, 700.0f));
+  GameObject& tutor = ui.Rect(root, "Tutor", kCentre, Vec2(0.0f, -140.0f), Vec2(1080.0f, 700.0f));
   PointerMovement& pointer = tutor.AddComponent<PointerMovement>();
   ui.Box(tutor, "TrackLine", kCentre, Vec2(0.0f, 0.0f), Vec2(560.0f, 8.0f), Color(1.0f, 1.0f, 1.0f, 0.35f), 4.0f);
   GameObject& hand = ui.Hand(tutor, "Hand", 190.0f);
