@@ -60,6 +60,18 @@ std::optional<RaycastHit> WorldState::Raycast(const Vec3& origin, const Vec3& di
 
 }  // namespace detail
 
+void Physics::IgnoreLayerCollision(int a, int b, bool ignore) {
+  a &= 31;
+  b &= 31;
+  if (ignore) {
+    ignored_[a] |= 1u << b;
+    ignored_[b] |= 1u << a;
+  } else {
+    ignored_[a] &= ~(1u << b);
+    ignored_[b] &= ~(1u << a);
+  }
+}
+
 std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
                                            int layerMask) {
   if (!Scene::HasCurrent()) return std::nullopt;

@@ -71,11 +71,20 @@ WorldState* FindWorld(const Scene& scene) {
   return nullptr;
 }
 
+static int LayerOf(const btCollisionObject& o) {
+  switch (static_cast<Tag>(o.getUserIndex3())) {
+    case Tag::Collider: return static_cast<const Collider*>(o.getUserPointer())->gameObject().layer();
+    case Tag::Body: return static_cast<const BodyState*>(o.getUserPointer())->owner->gameObject().layer();
+  }
+  return 0;
+}
+
 bool OwnerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
   if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask)) return false;
   if (!(p1->m_collisionFilterGroup & p0->m_collisionFilterMask)) return false;
-  return !SameOwner(static_cast<const btCollisionObject*>(p0->m_clientObject),
-                    static_cast<const btCollisionObject*>(p1->m_clientObject));
+  const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+  return !SameOwner(o0, o1) && Physics::LayersMeet(LayerOf(*o0), LayerOf(*o1));
 }
 
 // ---- joining and leaving ------------------------------------------------------------------

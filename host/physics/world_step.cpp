@@ -131,6 +131,8 @@ void WorldState::Gather() {
     Collider* c0 = ColliderAt(o0, i0);
     Collider* c1 = ColliderAt(o1, i1);
     if (!c0 || !c1 || c0 == c1) return;
+    // A body's members may sit on other layers than the body the broadphase filtered by.
+    if (!Physics::LayersMeet(c0->gameObject().layer(), c1->gameObject().layer())) return;
     Contact c{c0->Id(), c1->Id(), trigger, pt.getDistance(),
               ToHost((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), ToHost(pt.m_normalWorldOnB)};
     if (c.b < c.a) {

@@ -168,3 +168,41 @@ TEST_F(PhysicsTest, ShapesFollowTheNodesLossyScale) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Layers told to ignore each other: a trigger passing through reports nothing, a falling body
+// drops through the floor; other layers still meet.
+TEST_F(PhysicsTest, IgnoredLayersNeitherTouchNorPush) {
+  constexpr int kShots = 9, kFloor = 10, kOther = 11;
+  host::Physics::IgnoreLayerCollision(kShots, kFloor);
+  EXPECT_TRUE(host::Physics::GetIgnoreLayerCollision(kFloor, kShots)) << "the table is symmetric";
+  EXPECT_TRUE(host::Physics::LayersMeet(kShots, kOther));
+
+  host::GameObject& floor = Ground();
+  floor.SetLayer(kFloor);
+  host::GameObject& faller = Make("faller", {0.0f, 2.0f, 0.0f});
+  faller.SetLayer(kShots);
+  Box(faller);
+  Body(faller);
+  host::GameObject& stander = Make("stander", {3.0f, 2.0f, 0.0f});
+  stander.SetLayer(kOther);
+  Box(stander);
+  Body(stander);
+  host::GameObject& shot = Make("shot", {-6.0f, -0.5f, 0.0f});
+  shot.SetLayer(kShots);
+  Box(shot, Vec3(0.5f), /*trigger=*/true);
+  Frames(120);
+  EXPECT_LT(faller.node().position().y, -2.0f) << "fell through the floor it ignores";
+  EXPECT_NEAR(stander.node().position().y, 0.5f, 0.05f) << "rests on the floor";
+  EXPECT_EQ(Count("shot.enter(ground)"), 0);
+  EXPECT_EQ(Count("faller.hit(ground)"), 0);
+  EXPECT_EQ(Count("stander.hit(ground)"), 1);
+
+  host::Physics::IgnoreLayerCollision(kShots, kFloor, false);
+  EXPECT_TRUE(host::Physics::LayersMeet(kShots, kFloor));
+}
+
+}  // namespace
+}  // namespace physics_test
