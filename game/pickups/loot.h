@@ -1,12 +1,24 @@
-// Loot: an armor-part item an enemy drops. For now only its game-wide channels are declared
-// here, so the level can limit how much loot is out; the rest comes with the pickups feature.
+// Loot: an armor-part item. One carried by an enemy waits hidden where the enemy stood and,
+// when the enemy dies, shows, flies to the player at twice its speed (doubling again at each
+// further contact) and on arrival gives one armor part of its kind. One lying free waits for
+// the player's body to touch it. An item the level hides at its loot limit stays out of play:
+// it neither flies nor gives a part nor counts as picked up, so the limit keeps holding.
+// Part of the level's template; the level owns it.
 #pragma once
 
+#include <vector>
+
 #include "game/flow/signal.h"
+#include "game/pickups/loot_armor_part.h"
 #include "game/shared/upgrade_type.h"
 #include "host/core/component.h"
+#include "host/core/node.h"
+#include "host/core/ref.h"
+#include "update_system/updatable.h"
 
-class Loot : public host::Component {
+class Enemy;
+
+class Loot : public host::Component, public UpdateSys::IUpdatable {
  public:
   HOST_COMPONENT(Loot)
 
@@ -16,4 +28,28 @@ class Loot : public host::Component {
   static constinit inline Signal<> pickUpLoot{"Loot::pickUpLoot"};
   /// The part the picked-up item dresses, right after pickUpLoot.
   static constinit inline Signal<UpgradeType> addArmorPart{"Loot::addArmorPart"};
+
+  // Scene values and state, in declaration order.
+  std::vector<host::Ref<LootArmorPart>> armorParts;
+  UpgradeType upgradeType = UpgradeType::body;
+  host::Ref<Enemy> _enemy;
+  float speed = 7.0f;
+
+ private:
+  host::Ref<host::Node> _playerTransform;
+
+ public:
+  /// Picked up within this distance of the player's node.
+  static constexpr float kPickUpDistance = 0.5f;
+
+  void GoToPlayer();
+  void OnSystemUpdate(float deltaTime) override;
+
+  void Awake() override;
+  void OnDisable() override;
+  void OnDestroy() override;
+  void OnTriggerEnter(host::Collider& other) override;
+
+ private:
+  void GetPlayerTransform(host::Node* t);
 };

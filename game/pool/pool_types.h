@@ -1,0 +1,25 @@
+// The pool's records, one per store: the store itself (a list the record creates empty) and
+// the kind it serves. Plain data owned by the pool.
+#pragma once
+
+#include "game/pool/pool_extentions.h"
+#include "game/shared/particle_types.h"
+#include "game/shared/proj_type.h"
+#include "host/fx/particle_system.h"
+
+class Projectile;
+class Laser;
+
+struct BulletType {
+  PoolExtentions::Store<Projectile> pooledBullets;
+  EProjType eProjType = EProjType::Bullet;
+};
+
+struct ParticleType {
+  PoolExtentions::Store<host::ParticleSystem> pooledParticles;
+  EParticleTypes EParticle = EParticleTypes::moneyExplosion;
+};
+
+struct LaserType {
+  PoolExtentions::Store<Laser> pooledLasers;
+};

@@ -1,0 +1,23 @@
+#include "game/shared/layers.h"
+
+namespace game::layers {
+
+void ConfigureLayerCollisions() {
+  using host::Physics;
+  Physics::IgnoreLayerCollision(kLaser, kLaser);
+  Physics::IgnoreLayerCollision(kLaser, kPlayer);
+  Physics::IgnoreLayerCollision(kLaser, kProjectile);
+  Physics::IgnoreLayerCollision(kLaser, kPickup);
+  Physics::IgnoreLayerCollision(kLaser, kBlast);
+  Physics::IgnoreLayerCollision(kProjectile, kProjectile);
+  Physics::IgnoreLayerCollision(kProjectile, kTnt);
+  Physics::IgnoreLayerCollision(kProjectile, kPickup);
+  Physics::IgnoreLayerCollision(kProjectile, kBlast);
+  Physics::IgnoreLayerCollision(kTnt, kTnt);
+  Physics::IgnoreLayerCollision(kTnt, kPickup);
+  Physics::IgnoreLayerCollision(kPickup, kPickup);
+  Physics::IgnoreLayerCollision(kPickup, kEnemy);
+  Physics::IgnoreLayerCollision(kPickup, kBlast);
+}
+
+}  // namespace game::layers

@@ -1,0 +1,101 @@
+#include "game/weapons/gun.h"
+
+#include "game/enemies/enemy.h"
+#include "game/flow/level.h"
+#include "game/flow/scene_controller.h"
+#include "game/player/body.h"
+#include "game/player/controller.h"
+#include "game/pool/pool.h"
+#include "game/ui/pointer_movement.h"
+#include "game/weapons/tnt.h"
+#include "host/core/time.h"
+#include "host/physics/physics.h"
+#include "update_system/update_system_ext.h"
+
+using UpdateSys::UpdateSystemExt;
+
+namespace {
+const host::Vec3 kAboveFeet(0.0f, 1.0f, 0.0f);  // the guns aim at the player's chest
+}
+
+void Gun::Awake() {
+  Controller::sendPlayerTransform.Subscribe<&Gun::SavePlayerTransform>(this);
+  PointerMovement::playerFirstInput.Subscribe<&Gun::StartShooting>(this);
+  Level::endThisLevel.Subscribe<&Gun::StopShooting>(this);
+  SceneController::loaded.Subscribe<&Gun::GetLevelCenter>(this);
+  if (Enemy* e = enemy.Get()) e->EnemyDropLoot.Subscribe<&Gun::StopShooting>(this);
+}
+
+void Gun::OnDisable() { UpdateSystemExt::StopUpdate(this); }
+void Gun::OnDestroy() { UpdateSystemExt::StopUpdate(this); }
+
+void Gun::SavePlayerTransform(host::Node* transf) {
+  playerTransform = transf;
+  Controller::sendPlayerTransform.Unsubscribe<&Gun::SavePlayerTransform>(this);
+}
+
+void Gun::GetLevelCenter(host::Node* levelCenterTr, float levelRadius, host::Vec2, host::Vec2) {
+  lvlRadius = levelRadius;
+  if (levelCenterTr) {
+    const host::Vec3 p = levelCenterTr->position();
+    lvlCenter = host::Vec3(p.x, 0.0f, p.z);
+  }
+}
+
+void Gun::StartShooting() {
+  _timer = delayBetweenShots;
+  Enemy* e = enemy.Get();
+  if (!e) {
+    UpdateSystemExt::StartUpdate(this);
+    return;
+  }
+  if (e->gameObject().activeSelf()) {
+    UpdateSystemExt::StartUpdate(this);
+    _canSeePlayer = false;
+  }
+}
+
+void Gun::StopShooting() {
+  isShooting.Publish(false);
+  UpdateSystemExt::StopUpdate(this);
+}
+
+void Gun::OnSystemUpdate(float) {
+  if (_timer > 0.0f) {
+    _timer -= host::Time::deltaTime();
+    return;
+  }
+  host::Node* player = playerTransform.Get();
+  host::Node* aim = aimPosition.Get();
+  if (!player || !aim) return;
+  const host::Vec3 from = aim->position();
+  const auto hit = host::Physics::Raycast(from, player->position() + kAboveFeet - from, range,
+                                          host::Physics::AllLayersExcept(ignoreWhenAim));
+  if (!hit) return;
+  if (!hit->collider->gameObject().GetComponent<Body>()) {
+    if (_canSeePlayer) {
+      isShooting.Publish(false);
+      _canSeePlayer = false;
+    }
+    return;
+  }
+  if (_canSeePlayer) {
+    if (!isAnimationShooting) Shoot();
+    return;
+  }
+  isShooting.Publish(true);
+  _timer = delayBetweenFirstShot;
+  _canSeePlayer = true;
+}
+
+void Gun::Shoot() {
+  if (!_canSeePlayer) return;
+  _timer = delayBetweenShots;
+  Pool* pool = Pool::Instance.Get();
+  host::Node* hole = gunHole.Get();
+  host::Node* player = playerTransform.Get();
+  if (!pool || !hole || !player) return;
+  Projectile* projectile = pool->GetBullet(eProjType, hole->position(), damage, player->position() + kAboveFeet);
+  if (!projectile) return;
+  if (Tnt* tnt = projectile->gameObject().GetComponent<Tnt>()) tnt->SetLevelCenter(lvlCenter, lvlRadius);
+}
