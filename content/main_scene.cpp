@@ -2,14 +2,18 @@
 
 #include <array>
 
+#include "content/guns_rig.h"
 #include "content/level_template.h"
+#include "content/pool_templates.h"
 #include "content/player_rig.h"
 #include "content/screens.h"
 #include "content/detail/ui_kit.h"
 #include "content/detail/world.h"
 #include "game/analytics/facebook_analytics.h"
 #include "game/flow/currency.h"
+#include "game/pool/pool.h"
 #include "game/flow/scene_controller.h"
+#include "game/shared/layers.h"
 #include "game/ui/ui_manager.h"
 #include "host/ui/button.h"
 #include "host/ui/rect_node.h"
@@ -20,6 +24,7 @@ namespace content {
 
 MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& levels) {
   MainScene main;
+  game::layers::ConfigureLayerCollisions();
 
   // Templates first: nothing runs while they are made.
   std::vector<host::Ref<host::GameObject>> levelTemplates;
@@ -38,7 +43,9 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   screensRoot.AddComponent<host::RectNode>().SetStretch();
   main.ui_ = &ui.AddComponent<UIManager>(host::Ref<host::Node>(&screensRoot.node()), std::move(screens));
 
+  main.pool_ = BuildPool(scene);
   main.player_ = BuildPlayerRig(scene, ui.node());
+  main.guns_ = BuildGunsRig(scene, main.player_);
   BuildOverlays(scene, ui);
   if (host::Camera* camera = main.player_.camera.Get()) BuildConfetti(scene, camera->node());
 
@@ -53,6 +60,7 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
 
 UIManager* MainScene::ui() const { return ui_.Get(); }
 SceneController* MainScene::sceneController() const { return sceneController_.Get(); }
+Pool* MainScene::pool() const { return pool_.Get(); }
 
 MainScene::PressResult MainScene::Press(const Button& button) {
   UIManager* manager = ui_.Get();

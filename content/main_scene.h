@@ -5,7 +5,9 @@
 //   "UI"           UIManager; its child "Screens" is the parent of the screens it creates from
 //                  the templates of content/screens.h (MainMenuScreen, WinScreen,
 //                  InGameScreen, LoseScreen, in that order); its child "Joystick" the joystick
-//   "Player"       the player rig: Armor, Body, Controller and the camera (content/player_rig.h)
+//   "Pool"         the Pool with every pooled copy under it (content/pool_templates.h)
+//   "Player"       the player rig: Armor, Body, Controller and the camera (content/player_rig.h),
+//                  with the guns and the animation on its character (content/guns_rig.h)
 //   under "UI"     the praise phrases, the frame-rate counter and the splash overlay, last
 //   under Camera   the win confetti
 //   "GameManager"  SceneController, last: its creation loads the progress and instantiates the
@@ -22,6 +24,7 @@
 #include <vector>
 
 #include "content/buttons.h"
+#include "content/guns_rig.h"
 #include "content/level_data.h"
 #include "content/player_rig.h"
 #include "host/core/ref.h"
@@ -29,6 +32,7 @@
 
 class SceneController;
 class UIManager;
+class Pool;
 
 namespace content {
 
@@ -46,11 +50,15 @@ class MainScene {
   UIManager* ui() const;
   SceneController* sceneController() const;
   const PlayerRig& player() const { return player_; }
+  const GunsRig& guns() const { return guns_; }
+  Pool* pool() const;
 
  private:
   host::Ref<UIManager> ui_;
   host::Ref<SceneController> sceneController_;
   PlayerRig player_;
+  GunsRig guns_;
+  host::Ref<Pool> pool_;
 };
 
 }  // namespace content
