@@ -65,7 +65,7 @@ Session::Session(const RunInputs& inputs, bool autoplay, std::ostream& err)
   if (!script_.empty()) scene_.StartPhaseRoutine(host::DispatchPhase::Update, PressRoutine(&script_));
   if (autoplay) {
     scene_.StartPhaseRoutine(host::DispatchPhase::Update, AutoplayRoutine(&bot_));
-    err << "orbit-strike: autoplay: the bot presses the screens' buttons (aiming and firing come with the guns)\n";
+    err << "orbit-strike: autoplay: the bot plays from what the screen shows (aims, fires, presses the buttons)\n";
   }
   // Clicks on the screens' buttons land after the update dispatch and the scripted presses.
   host::UiPointer::Attach(scene_);

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
+#include "content/combatants.h"
 #include "content/detail/figures.h"
 #include "content/detail/world.h"
 #include "game/flow/level.h"
@@ -42,22 +44,24 @@ void AddBlocks(host::Scene& scene, host::GameObject& root, const LevelData& data
   for (const StructureData& s : data.structures) scene.CreateObject(s.id, &root.node());
 }
 
-void AddPeople(host::Scene& scene, host::GameObject& root, const LevelData& data) {
-  for (const EnemyData& e : data.enemies)
-    detail::AddPersonParts(scene, Place(scene, root, e.id, e.position, e.yaw), e.isBoss ? PersonKind::Boss : PersonKind::Enemy);
+void AddPeople(host::Scene& scene, host::GameObject& root, const LevelData& data, std::vector<Enemy*>& enemies) {
+  for (const EnemyData& e : data.enemies) {
+    host::GameObject& enemy = Place(scene, root, e.id, e.position, e.yaw);
+    detail::AddPersonParts(scene, enemy, e.isBoss ? PersonKind::Boss : PersonKind::Enemy);
+    enemies.push_back(&MakeEnemyPlay(scene, enemy, e));
+  }
   for (const HostageData& h : data.hostages) {
     detail::AddPersonParts(scene, Place(scene, root, h.id, h.position, h.yaw), PersonKind::Hostage);
     detail::AddPersonParts(scene, Place(scene, root, h.guard.id, h.guard.position, h.guard.yaw), PersonKind::Guard);
   }
 }
 
-void AddPickups(host::Scene& scene, host::GameObject& root, const LevelData& data) {
+void AddPickups(host::Scene& scene, host::GameObject& root, const LevelData& data, const std::vector<Enemy*>& enemies) {
   for (const LootData& l : data.loot) {
     const bool carried = l.enemy >= 0;
-    const host::Vec3 at = carried ? OwnerPlace(data, l.enemy, -1) + host::Vec3(0.0f, 1.0f, 0.0f) : l.position;
+    const host::Vec3 at = carried ? OwnerPlace(data, l.enemy, -1) : l.position;
     host::GameObject& item = Place(scene, root, std::string("Loot-") + EnumName(l.upgradeType), at);
-    detail::AddArmorParts(scene, item, l.upgradeType);
-    if (carried) item.SetActive(false);
+    MakeLootPlay(scene, item, l, carried ? enemies[static_cast<std::size_t>(l.enemy)] : nullptr);
   }
   for (const HealthPickupData& p : data.healthPickups) {
     host::GameObject& pickup =
@@ -104,8 +108,9 @@ host::GameObject& BuildLevelTemplate(host::Scene& scene, const LevelData& data) 
   center.node().SetLocalPosition(data.center);
 
   AddBlocks(scene, root, data);
-  AddPeople(scene, root, data);
-  AddPickups(scene, root, data);
+  std::vector<Enemy*> enemies;
+  AddPeople(scene, root, data, enemies);
+  AddPickups(scene, root, data, enemies);
   AddGlass(scene, root, data);
 
   root.AddComponent<detail::LevelLook>(detail::GroundHeightFor(data));

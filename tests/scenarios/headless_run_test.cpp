@@ -96,8 +96,10 @@ TEST_F(HeadlessRun, AutoplayStartsTheLevelAfterLookingAtTheMenu) {
                   Path("prefs.json"), "--trace", Path("trace.jsonl")}),
             0);
   std::vector<json> trace = TraceLines("trace.jsonl");
-  ASSERT_EQ(trace.size(), 6u) << Read("trace.jsonl");
+  ASSERT_GE(trace.size(), 7u) << Read("trace.jsonl");
   EXPECT_EQ(trace[4]["channel"], "Level::startThisLevel");
+  EXPECT_EQ(trace[6]["channel"], "PointerMovement::playerFirstInput") << "then it touches the screen to play";
+  EXPECT_EQ(trace[6]["frame"], 64) << "at once: pressed in the frame after the screen shows, seen in the next";
   EXPECT_EQ(trace[5]["channel"], "UIManager::enableScreen");
   EXPECT_EQ(trace[5]["args"], json::parse(R"(["InGameScreen"])"));
   // About a second on the menu first, as a player would look at it.
