@@ -93,17 +93,17 @@ void Autoplay::Play() {
   const Controller* controller = scene_->player().controller.Get();
   const Body* body = scene_->player().body.Get();
   const host::Node* marker = controller ? controller->target.Get() : nullptr;
-  host::Vec2 markerAt;
+  host::Vec2 markerAt(0.0f);
   if (!marker || !body || !OnScreen(marker->position(), markerAt)) return;
   const host::Vec3 me = body->node().position();
   bool found = false;
-  host::Vec2 aimAt;
+  host::Vec2 aimAt(0.0f);
   float best = 0.0f;
   if (const Pool* pool = scene_->pool()) {
     for (const auto& entry : pool->activeBullets.entries()) {
       if (!host::ObjectRegistry::IsAlive(entry.id) || !entry.key->gameObject().GetComponent<Tnt>()) continue;
       const float d = glm::distance(entry.key->node().position(), me);
-      host::Vec2 at;
+      host::Vec2 at(0.0f);
       if (d < kTntAlarm && (!found || d < best) && OnScreen(entry.key->node().position(), at)) {
         found = true;
         best = d;
@@ -118,7 +118,7 @@ void Autoplay::Play() {
     for (const Enemy* enemy : enemies_) {
       const host::Vec3 chest = enemy->node().position() + host::Vec3(0.0f, kChest, 0.0f);
       const float d = glm::distance(chest, me);
-      host::Vec2 at;
+      host::Vec2 at(0.0f);
       if ((!found || d < best) && OnScreen(chest, at)) {
         found = true;
         best = d;
