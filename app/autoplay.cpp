@@ -10,12 +10,14 @@
 #include "game/player/body.h"
 #include "game/player/controller.h"
 #include "game/pool/pool.h"
+#include "game/shared/layers.h"
 #include "game/ui/ui_manager.h"
 #include "game/ui/ui_screen.h"
 #include "game/weapons/tnt.h"
 #include "host/core/time.h"
 #include "host/fx/camera.h"
 #include "host/input/input.h"
+#include "host/physics/physics.h"
 
 namespace app {
 namespace {
@@ -80,6 +82,19 @@ bool Autoplay::OnScreen(const host::Vec3& world, host::Vec2& out) const {
   return true;
 }
 
+bool Autoplay::InSight(const Enemy& enemy, const host::Vec3& point) const {
+  const host::Camera* camera = scene_->player().camera.Get();
+  if (!camera) return false;
+  using namespace game::layers;
+  const host::Vec3 from = camera->node().position();
+  const int see = host::Physics::AllLayersExcept(Bit(kPlayer) | Bit(kLaser) | Bit(kProjectile) | Bit(kTnt) |
+                                                 Bit(kPickup) | Bit(kBlast));
+  const auto hit = host::Physics::Raycast(from, point - from, glm::distance(point, from) + 1.0f, see);
+  if (!hit) return true;
+  const host::Node& seen = hit->collider->node();
+  return &seen == &enemy.node() || seen.IsChildOf(enemy.node());
+}
+
 void Autoplay::Play() {
   const host::Vec2 screen = host::Input::screenSize();
   const host::Vec2 middle = screen * 0.5f;
@@ -112,6 +127,7 @@ void Autoplay::Play() {
     }
   }
   if (!found) {
+    host::ObjectId next;
     enemies_.clear();
     if (const SceneController* sc = scene_->sceneController())
       if (const Level* level = sc->currentLevel()) level->gameObject().GetComponentsInChildren(enemies_);
@@ -119,12 +135,16 @@ void Autoplay::Play() {
       const host::Vec3 chest = enemy->node().position() + host::Vec3(0.0f, kChest, 0.0f);
       const float d = glm::distance(chest, me);
       host::Vec2 at(0.0f);
-      if ((!found || d < best) && OnScreen(chest, at)) {
+      // The enemy already aimed at keeps the bot's attention while it stays in view.
+      const bool held = enemy->Id() == target_;
+      if ((!found || d < best || held) && OnScreen(chest, at) && InSight(*enemy, chest)) {
         found = true;
-        best = d;
+        best = held ? -1.0f : d;
         aimAt = at;
+        next = enemy->Id();
       }
     }
+    target_ = next;
   }
 
   host::Vec2 step = found ? (aimAt - markerAt) * kGain : host::Vec2(kSearchStep, 0.0f);
