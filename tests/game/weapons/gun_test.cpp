@@ -89,6 +89,19 @@ TEST(Gun, ABlockInBetweenStopsTheShotsOnceAndTheFirstDelayAppliesAgain) {
   EXPECT_EQ(r.Out(), before + 1);
 }
 
+TEST(Gun, ASightRayThatMeetsNothingChangesNothingAndIsCastAgain) {
+  GunRig r;
+  r.gun->range = 5.0f;  // the player stands 30 away
+  PointerMovement::playerFirstInput.Publish();
+  r.w.world().RunSeconds(1.0);
+  EXPECT_TRUE(r.probe.seen.empty());
+  EXPECT_FALSE(r.gun->canSeePlayer());
+  EXPECT_LE(r.gun->timer(), 0.0f) << "run down, so the next frame looks again";
+  r.gun->range = 300.0f;
+  r.w.Step(1);
+  EXPECT_EQ(r.probe.seen, std::vector<bool>{true});
+}
+
 TEST(Gun, AnAnimatedGunFiresOnlyWhenTheAnimationAsksAndOnlyInSight) {
   GunRig r(EProjType::Bullet, true);
   r.gun->Shoot();
