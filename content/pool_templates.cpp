@@ -111,19 +111,19 @@ Laser& LaserTemplate(host::Scene& scene) {
   root.SetActive(false);
   root.SetLayer(kLaser);
   Laser& laser = root.AddComponent<Laser>();
-  laser.laserSpeed = 30.0f;
-  laser.startLifetime = 2.0f;
+  laser.laserSpeed = 24.0f;
+  laser.startLifetime = 2.5f;
   host::BoxCollider& collider = root.AddComponent<host::BoxCollider>();
-  collider.SetSize({0.12f, 0.12f, 0.7f});
+  collider.SetSize({0.15f, 0.15f, 1.0f});
   collider.SetTrigger(true);
   // From cool to hot: one visual per guns level, each a little thicker.
   constexpr int kLevels = 7;
   for (int level = 0; level < kLevels; ++level) {
     const float t = static_cast<float>(level) / (kLevels - 1);
     const Color color{0.2f + 0.8f * t, 0.95f - 0.6f * t, 1.0f - 0.7f * t, 1.0f};
-    const float width = 0.05f + 0.015f * static_cast<float>(level);
-    host::GameObject& visual = Part(scene, root, ("Level" + std::to_string(level)).c_str(), MeshShape::Box, color,
-                                    Vec3(0.0f), {width, width, 0.7f});
+    const float width = 0.12f + 0.02f * static_cast<float>(level);
+    host::GameObject& visual = Part(scene, root, ("Level" + std::to_string(level)).c_str(), MeshShape::Capsule, color,
+                                    Vec3(0.0f), {width, 0.6f, width}, {90.0f, 0.0f, 0.0f});
     visual.SetActive(false);
     laser.levels.emplace_back(&visual);
   }
