@@ -7,14 +7,16 @@
 //                        ground colour, a structure's blocks in that structure's colour,
 //                        destroyable ones in the hue of the file's blockColor)
 //   one per structure    named by its id, an empty node for its behaviour to come
-//   one per enemy        named by its id, a small armed person at its place and yaw
+//   one per enemy        named by its id, a small armed person at its place and yaw, with its
+//                        body, gun and head volume (content/combatants.h)
 //   one per hostage      named by its id, and its guard, named by the guard's id
 //   one per loot item    "Loot-<type>": lying free where the file puts it, or carried (and
-//                        hidden) at its enemy's place until that enemy drops it
+//                        hidden) at its enemy's place until that enemy drops it; a Loot with
+//                        one model per armor kind (content/combatants.h)
 //   one per pickup       "HealthPickup", hidden above its owner's place until released
 //   one per glass pane   "GlassPane", a clear box with a box collider
-// The scene owns the template; the objects have their looks only, their behaviour arrives
-// with each feature.
+// The scene owns the template; enemies and loot play, the other things have their looks
+// only, their behaviour arrives with each feature.
 #pragma once
 
 #include "content/level_data.h"

@@ -39,12 +39,19 @@ void Loot::OnTriggerEnter(host::Collider& other) {
 }
 
 void Loot::GoToPlayer() {
+  // A contact on the way speeds the item up; it was counted out when it set off, and a second
+  // count would never be taken back, so the level's limit would creep shut.
+  if (_flying) {
+    speed *= 2.0f;
+    return;
+  }
   node().LookAt(host::Vec3(0.0f), host::kUp);
   gameObject().SetActive(true);
   dropLoot.Publish(&gameObject());
   // Hidden by the level at its loot limit: the item stays out of play, uncounted.
   if (!gameObject().activeSelf()) return;
   speed *= 2.0f;
+  _flying = true;
   UpdateSystemExt::StartUpdate(this);
 }
 
@@ -56,6 +63,7 @@ void Loot::OnSystemUpdate(float) {
     if (UIManager::vibroEnabled) host::Haptics::Medium();
     pickUpLoot.Publish();
     addArmorPart.Publish(upgradeType);
+    _flying = false;
     gameObject().SetActive(false);
     UpdateSystemExt::StopUpdate(this);
     return;

@@ -2,7 +2,8 @@
 // when the enemy dies, shows, flies to the player at twice its speed (doubling again at each
 // further contact) and on arrival gives one armor part of its kind. One lying free waits for
 // the player's body to touch it. An item the level hides at its loot limit stays out of play:
-// it neither flies nor gives a part nor counts as picked up, so the limit keeps holding.
+// it neither flies nor gives a part nor counts as picked up, so the limit keeps holding; and a
+// contact with the player's body in flight speeds the item up without announcing it again.
 // Part of the level's template; the level owns it.
 #pragma once
 
@@ -37,12 +38,14 @@ class Loot : public host::Component, public UpdateSys::IUpdatable {
 
  private:
   host::Ref<host::Node> _playerTransform;
+  bool _flying = false;
 
  public:
   /// Picked up within this distance of the player's node.
   static constexpr float kPickUpDistance = 0.5f;
 
   void GoToPlayer();
+  bool flying() const { return _flying; }
   void OnSystemUpdate(float deltaTime) override;
 
   void Awake() override;

@@ -8,6 +8,7 @@
 #include "game/flow/level.h"
 #include "game/pickups/loot.h"
 #include "game/player/controller.h"
+#include "host/physics/collider.h"
 #include "tests/support/channel_log.h"
 #include "tests/support/combat_world.h"
 #include "tests/support/level_templates.h"
@@ -50,7 +51,7 @@ TEST(Loot, WaitsHiddenWithItsEnemyShowingOnlyItsOwnKind) {
   EXPECT_TRUE(loot.armorParts[1]->gameObject().activeSelf());
 }
 
-TEST(Loot, FliesAtFourteenAndDoublesAtEachFurtherContact) {
+TEST(Loot, FliesAtFourteenAndDoublesAtEachFurtherContactCountedOutOnce) {
   CombatWorld w;
   Enemy& enemy = w.MakeEnemy(host::Vec3(0.0f));
   Loot& loot = MakeLoot(w, &enemy);
@@ -63,7 +64,27 @@ TEST(Loot, FliesAtFourteenAndDoublesAtEachFurtherContact) {
   EXPECT_NEAR(loot.node().position().z, 14.0f, 14.0f / 60.0f + 1e-3f);
   loot.GoToPlayer();
   EXPECT_FLOAT_EQ(loot.speed, 28.0f);
-  EXPECT_EQ(log.Count("Loot::dropLoot"), 2);
+  loot.GoToPlayer();
+  EXPECT_FLOAT_EQ(loot.speed, 56.0f);
+  EXPECT_EQ(log.Count("Loot::dropLoot"), 1) << "already out: the level counts it once";
+}
+
+TEST(Loot, TouchingThePlayersBodyOnTheWayLeavesTheLevelsCountTrue) {
+  CombatWorld w;
+  host::GameObject& levelTemplate = test_support::MakeLevelTemplate(w.world(), "Level", 10);
+  Level& level = *host::Instantiate(levelTemplate).GetComponent<Level>();
+  Enemy& enemy = w.MakeEnemy(host::Vec3(0.0f));
+  Loot& loot = MakeLoot(w, &enemy);
+  host::SphereCollider& volume = loot.gameObject().AddComponent<host::SphereCollider>();
+  volume.SetRadius(0.5f);
+  volume.SetTrigger(true);
+  Body& body = w.MakePlayer({0.0f, 0.0f, 6.0f});
+  Controller::sendPlayerTransform.Publish(&body.node());
+  enemy.LoseHealth(100.0f, false);
+  EXPECT_EQ(level.lootCount(), 1);
+  w.world().RunSeconds(1.0);  // it meets the body's capsule before the body's node
+  EXPECT_FALSE(loot.gameObject().activeSelf()) << "picked up";
+  EXPECT_EQ(level.lootCount(), 0);
 }
 
 TEST(Loot, IsPickedUpAtHalfAUnitWithTheChannelsInOrder) {
