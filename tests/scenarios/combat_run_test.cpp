@@ -10,33 +10,12 @@ namespace {
 using nlohmann::json;
 using scenario::HeadlessRun;
 
-// Four enemies side by side on a ground block, one of each projectile kind, each dealing a
-// damage of its own (a TNT deals its blast's 3), facing the player 10 units away.
-json ArmouryLevel() {
-  json enemies = json::array();
-  const std::pair<const char*, int> kinds[] = {{"Bullet", 1}, {"Grenade", 2}, {"Rocket", 4}, {"Box", 1}};
-  float x = -3.0f;
-  for (const auto& [kind, damage] : kinds) {
-    enemies.push_back({{"id", std::string("e-") + kind},
-                       {"position", {x, 0, 2}},
-                       {"gun", {{"eProjType", kind}, {"damage", damage}, {"delayBetweenShots", 1.0}}}});
-    x += 2.0f;
-  }
-  return {{"levelCenter", {0, 1, 0}},
-          {"distanceFromCenter", 8},
-          {"enemyCount", 4},
-          {"blocks", {{{"id", "ground"}, {"position", {0, -0.5, 0}}, {"size", {12, 1, 12}}}}},
-          {"enemies", enemies}};
-}
+// The armoury (tests/scenarios/armoury/README.md): one enemy of each projectile kind.
+const std::string kArmoury = ORBIT_SOURCE_DIR "/tests/scenarios/armoury";
 
 TEST_F(HeadlessRun, EveryProjectileKindReachesThePlayerOnceTheScreenIsTouched) {
-  Write("levels/01-tiny.json", ArmouryLevel().dump());
-  Write("script.jsonl",
-        "{\"frame\": 4, \"press\": \"StartButton\"}\n"
-        "{\"frame\": 90, \"pointer\": [270, 480], \"down\": true}\n"
-        "{\"frame\": 92, \"down\": false}\n");
-  ASSERT_EQ(Game({"--headless", "--seconds", "6", "--seed", "5", "--levels-dir", Path("levels"), "--prefs",
-                  Path("prefs.json"), "--script", Path("script.jsonl"), "--trace", Path("trace.jsonl")}),
+  ASSERT_EQ(Game({"--headless", "--seconds", "6", "--seed", "5", "--levels-dir", kArmoury, "--prefs",
+                  Path("prefs.json"), "--script", kArmoury + "/touch.jsonl", "--trace", Path("trace.jsonl")}),
             0)
       << Read("err.txt");
   const std::vector<json> trace = TraceLines("trace.jsonl");
