@@ -1,6 +1,5 @@
 // Whole runs with combat: every kind of enemy projectile reaching the player once the player
 // has touched the screen, and the bot winning the first shipped level.
-#include <map>
 #include <set>
 
 #include "tests/scenarios/headless_run.h"
