@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "game/pool/pool.h"
+
 namespace game {
 
 std::string SectorCaption(long long sector) { return "SECTOR " + std::to_string(sector); }
@@ -13,7 +15,12 @@ float Ratio(float left, float total) {
   return std::isfinite(r) ? r : 0.0f;
 }
 
-// Nothing is pooled until the weapons and their pool join the game: no shot can be in flight.
-void ReturnShotsInFlight() {}
+// Running effects are left to finish; they come back on their own.
+void ReturnShotsInFlight() {
+  if (Pool* pool = Pool::Instance.Get()) {
+    pool->ReturnAllBullets();
+    pool->ReturnAllLasers();
+  }
+}
 
 }  // namespace game

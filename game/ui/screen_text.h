@@ -20,7 +20,7 @@ std::string CountOf(int left, int total);
 float Ratio(float left, float total);
 
 /// The win and lose screens' first step: every enemy projectile and laser shot in flight goes
-/// back to the pool.
+/// back to the pool; running effects finish on their own.
 void ReturnShotsInFlight();
 
 inline void SetText(const host::Ref<host::Text>& text, std::string value) {

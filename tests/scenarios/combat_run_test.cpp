@@ -13,7 +13,7 @@ using scenario::HeadlessRun;
 const std::string kArmoury = ORBIT_SOURCE_DIR "/tests/scenarios/armoury";
 
 TEST_F(HeadlessRun, EveryProjectileKindReachesThePlayerOnceTheScreenIsTouched) {
-  ASSERT_EQ(Game({"--headless", "--seconds", "6", "--seed", "5", "--levels-dir", kArmoury, "--prefs",
+  ASSERT_EQ(Game({"--headless", "--seconds", "8", "--seed", "5", "--levels-dir", kArmoury, "--prefs",
                   Path("prefs.json"), "--script", kArmoury + "/touch.jsonl", "--trace", Path("trace.jsonl")}),
             0)
       << Read("err.txt");

@@ -10,6 +10,8 @@
 #include "game/flow/level.h"
 #include "game/player/body.h"
 #include "game/pool/pool.h"
+#include "game/ui/lose_screen.h"
+#include "game/ui/win_screen.h"
 #include "game/weapons/laser.h"
 #include "game/weapons/projectile.h"
 #include "game/weapons/tnt.h"
@@ -125,20 +127,29 @@ TEST(Pool, AFullReturnEmptiesEveryMapAndLeavesEverythingStoredAndStill) {
   EXPECT_TRUE(pool.activeLasers.empty());
 }
 
-TEST(Pool, ScreenReturnsLeaveEffectsRunningUntilTheyComeBackOnTheirOwn) {
-  CombatWorld w;
-  Pool& pool = w.pool();
-  pool.GetBullet(EProjType::Bullet, kAt, 1, kAt + host::Vec3(0, 0, 9));
-  pool.GetLaser(kAt, nullptr, 0);
-  host::ParticleSystem* effect = pool.GetParticle(EParticleTypes::moneyExplosion, kAt);
-  pool.ReturnAllBullets();
-  pool.ReturnAllLasers();
-  EXPECT_TRUE(effect->isPlaying());
-  EXPECT_EQ(pool.activeParticles.size(), 1u);
-  w.world().RunSeconds(0.6);  // the effect lasts 0.5 s
-  EXPECT_FALSE(effect->gameObject().activeSelf());
-  EXPECT_TRUE(pool.activeParticles.empty());
-  EXPECT_EQ(pool.GetParticle(EParticleTypes::moneyExplosion, kAt), effect);
+TEST(Pool, TheWinAndLoseScreensTakeShotsBackButLeaveEffectsToFinish) {
+  for (bool win : {true, false}) {
+    CombatWorld w;
+    Pool& pool = w.pool();
+    host::GameObject& screen = w.world().Create(win ? "Win" : "Lose");
+    screen.SetActive(false);
+    if (win)
+      screen.AddComponent<WinScreen>();
+    else
+      screen.AddComponent<LoseScreen>();
+    pool.GetBullet(EProjType::Bullet, kAt, 1, kAt + host::Vec3(0, 0, 9));
+    pool.GetLaser(kAt, nullptr, 0);
+    host::ParticleSystem* effect = pool.GetParticle(EParticleTypes::moneyExplosion, kAt);
+    screen.SetActive(true);
+    EXPECT_TRUE(pool.activeBullets.empty()) << win;
+    EXPECT_TRUE(pool.activeLasers.empty()) << win;
+    EXPECT_TRUE(effect->isPlaying()) << win;
+    EXPECT_EQ(pool.activeParticles.size(), 1u) << win;
+    w.world().RunSeconds(0.6);  // the effect lasts 0.5 s
+    EXPECT_FALSE(effect->gameObject().activeSelf()) << win;
+    EXPECT_TRUE(pool.activeParticles.empty()) << win;
+    EXPECT_EQ(pool.GetParticle(EParticleTypes::moneyExplosion, kAt), effect) << "back on top of its store";
+  }
 }
 
 TEST(Pool, AFullReturnClearsATntBlastSoTheBoxFliesOutHarmless) {
