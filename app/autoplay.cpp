@@ -1,10 +1,17 @@
 #include "app/autoplay.h"
 
+#include <optional>
+
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "content/buttons.h"
 #include "game/enemies/enemy.h"
+#include "game/hostages/killer.h"
+#include "game/objects/destroyable.h"
+#include "game/objects/glass.h"
+#include "game/pickups/health.h"
+#include "game/weapons/guns.h"
 #include "game/flow/level.h"
 #include "game/flow/scene_controller.h"
 #include "game/player/body.h"
@@ -36,7 +43,9 @@ constexpr float kGain = 0.25f;        // of the marker's distance from the targe
 constexpr float kMaxStep = 18.0f;     // pixels per frame
 constexpr float kEdge = 60.0f;        // pixels from the edge at which the drag starts over
 constexpr float kSearchStep = 6.0f;   // pixels per frame when nothing is in view
-constexpr float kChest = 1.0f;        // aim this far above an enemy's feet
+constexpr float kRiseStep = 2.0f;     // pixels per frame upwards while searching from a low eye
+// Aim this far above an enemy's feet: below its gun, which would stop a shot unharmed.
+constexpr float kChest = 0.6f;
 
 }  // namespace
 
@@ -82,17 +91,63 @@ bool Autoplay::OnScreen(const host::Vec3& world, host::Vec2& out) const {
   return true;
 }
 
-bool Autoplay::InSight(const Enemy& enemy, const host::Vec3& point) const {
+namespace {
+
+// What the eye stops on: glass lets it through (a shot breaks the pane on its way).
+std::optional<host::RaycastHit> Look(host::Vec3 from, const host::Vec3& to, float beyond) {
+  using namespace game::layers;
+  const int see = host::Physics::AllLayersExcept(Bit(kPlayer) | Bit(kLaser) | Bit(kProjectile) | Bit(kTnt) |
+                                                 Bit(kPickup) | Bit(kBlast) | Bit(kHostage) | Bit(kHealth) |
+                                                 Bit(kAim) | Bit(kDebris));
+  for (int panes = 0; panes < 4; ++panes) {
+    const float left = glm::distance(to, from) + beyond;
+    if (left <= 0.0f) return std::nullopt;
+    const auto hit = host::Physics::Raycast(from, to - from, left, see);
+    if (!hit || !hit->collider->gameObject().GetComponent<Glass>()) return hit;
+    from = hit->point + glm::normalize(to - from) * 0.01f;
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+bool Autoplay::InSight(const host::Node& owner, const host::Vec3& point) const {
   const host::Camera* camera = scene_->player().camera.Get();
   if (!camera) return false;
-  using namespace game::layers;
-  const host::Vec3 from = camera->node().position();
-  const int see = host::Physics::AllLayersExcept(Bit(kPlayer) | Bit(kLaser) | Bit(kProjectile) | Bit(kTnt) |
-                                                 Bit(kPickup) | Bit(kBlast));
-  const auto hit = host::Physics::Raycast(from, point - from, glm::distance(point, from) + 1.0f, see);
+  const auto hit = Look(camera->node().position(), point, 1.0f);
   if (!hit) return true;
   const host::Node& seen = hit->collider->node();
-  return &seen == &enemy.node() || seen.IsChildOf(enemy.node());
+  return &seen == &owner || seen.IsChildOf(owner);
+}
+
+bool Autoplay::Clear(const host::Vec3& point) const {
+  const host::Camera* camera = scene_->player().camera.Get();
+  return camera && !Look(camera->node().position(), point, -0.3f);
+}
+
+void Autoplay::Consider(Choice& choice, int rank, float distance, const host::Vec3& point, const host::Node* owner,
+                        host::ObjectId id, bool nothingBetween) const {
+  if (id == skipped_ && host::Time::time() < skippedUntil_) return;
+  // What the bot already aims at keeps its attention within its rank while it stays in view.
+  const bool held = id == target_;
+  const bool better = !choice.found || rank < choice.rank ||
+                      (rank == choice.rank && !choice.held && (held || distance < choice.distance));
+  if (!better) return;
+  host::Vec2 at(0.0f);
+  if (!OnScreen(point, at)) return;
+  if (nothingBetween ? !Clear(point) : (owner && !InSight(*owner, point))) return;
+  choice = {true, rank, distance, at, id, held};
+}
+
+bool Autoplay::Supports(const Destroyable& block) const {
+  const host::Vec3 b = block.node().position();
+  for (const Enemy* enemy : enemies_) {
+    if (enemy->isDead()) continue;
+    const host::Vec3 e = enemy->node().position();
+    // Standing on its stack high enough that the fall kills.
+    if (glm::length(host::Vec2(e.x - b.x, e.z - b.z)) < 0.8f && e.y - b.y > Enemy::kDeadlyFall) return true;
+  }
+  return false;
 }
 
 void Autoplay::Play() {
@@ -104,50 +159,85 @@ void Autoplay::Play() {
     return;
   }
 
-  // What to shoot: a TNT about to reach the player first, else the nearest enemy in view.
+  // What to shoot, most pressing first: a TNT about to reach the player; a health pickup
+  // when hurt; a knock-out block under enemies; a guard while it can still pay (before the
+  // last enemy); the enemies, the boss last; any guard left.
   const Controller* controller = scene_->player().controller.Get();
   const Body* body = scene_->player().body.Get();
   const host::Node* marker = controller ? controller->target.Get() : nullptr;
   host::Vec2 markerAt(0.0f);
   if (!marker || !body || !OnScreen(marker->position(), markerAt)) return;
   const host::Vec3 me = body->node().position();
-  bool found = false;
-  host::Vec2 aimAt(0.0f);
-  float best = 0.0f;
+  Choice choice;
   if (const Pool* pool = scene_->pool()) {
     for (const auto& entry : pool->activeBullets.entries()) {
       if (!host::ObjectRegistry::IsAlive(entry.id) || !entry.key->gameObject().GetComponent<Tnt>()) continue;
-      const float d = glm::distance(entry.key->node().position(), me);
-      host::Vec2 at(0.0f);
-      if (d < kTntAlarm && (!found || d < best) && OnScreen(entry.key->node().position(), at)) {
-        found = true;
-        best = d;
-        aimAt = at;
-      }
+      const host::Vec3 at = entry.key->node().position();
+      const float d = glm::distance(at, me);
+      if (d < kTntAlarm) Consider(choice, 0, d, at, nullptr, entry.id);
     }
   }
-  if (!found) {
-    host::ObjectId next;
+  const Level* level = nullptr;
+  if (const SceneController* sc = scene_->sceneController()) level = sc->currentLevel();
+  if (level) {
     enemies_.clear();
-    if (const SceneController* sc = scene_->sceneController())
-      if (const Level* level = sc->currentLevel()) level->gameObject().GetComponentsInChildren(enemies_);
-    for (const Enemy* enemy : enemies_) {
-      const host::Vec3 chest = enemy->node().position() + host::Vec3(0.0f, kChest, 0.0f);
-      const float d = glm::distance(chest, me);
-      host::Vec2 at(0.0f);
-      // The enemy already aimed at keeps the bot's attention while it stays in view.
-      const bool held = enemy->Id() == target_;
-      if ((!found || d < best || held) && OnScreen(chest, at) && InSight(*enemy, chest)) {
-        found = true;
-        best = held ? -1.0f : d;
-        aimAt = at;
-        next = enemy->Id();
+    level->gameObject().GetComponentsInChildren(enemies_);
+    int alive = 0;
+    for (const Enemy* enemy : enemies_) alive += enemy->isDead() ? 0 : 1;
+
+    if (body->hp() < body->health - 0.5f) {
+      pickups_.clear();
+      level->gameObject().GetComponentsInChildren(pickups_);
+      for (const Health* pickup : pickups_)
+        if (!pickup->isFlying())
+          Consider(choice, 1, glm::distance(pickup->node().position(), me), pickup->node().position(), nullptr,
+                   pickup->Id(), true);
+    }
+
+    const Guns* guns = scene_->guns().guns.Get();
+    const bool blocksBreak = guns && (guns->beamMode() || guns->gunsLevel() >= guns->levelToDestroyBlocks);
+    if (blocksBreak) {
+      blocks_.clear();
+      level->gameObject().GetComponentsInChildren(blocks_);
+      for (const Destroyable* block : blocks_) {
+        if (block->_isDropped || !Supports(*block)) continue;
+        Consider(choice, 2, glm::distance(block->node().position(), me), block->node().position(), &block->node(),
+                 block->Id());
       }
     }
-    target_ = next;
-  }
 
-  host::Vec2 step = found ? (aimAt - markerAt) * kGain : host::Vec2(kSearchStep, 0.0f);
+    guards_.clear();
+    level->gameObject().GetComponentsInChildren(guards_);
+    for (const Killer* guard : guards_) {
+      if (guard->isKilled) continue;
+      const host::Vec3 chest = guard->node().position() + host::Vec3(0.0f, kChest, 0.0f);
+      Consider(choice, alive <= 1 ? 3 : 6, glm::distance(chest, me), chest, &guard->node(), guard->Id());
+    }
+
+    for (const Enemy* enemy : enemies_) {
+      if (enemy->isDead()) continue;
+      const host::Vec3 chest = enemy->node().position() + host::Vec3(0.0f, kChest, 0.0f);
+      Consider(choice, enemy->isBoss ? 5 : 4, glm::distance(chest, me), chest, &enemy->node(), enemy->Id());
+    }
+  }
+  // A target held too long without an end is left alone for a while (a shot that keeps
+  // missing it, a pickup out of the shots' way).
+  const host::ObjectId chosen = choice.found ? choice.id : host::ObjectId{};
+  if (chosen != target_) heldSince_ = host::Time::time();
+  if (choice.found && host::Time::time() - heldSince_ > kGiveUpSeconds) {
+    skipped_ = chosen;
+    skippedUntil_ = host::Time::time() + kGiveUpSeconds;
+  }
+  target_ = chosen;
+  const bool found = choice.found;
+  const host::Vec2 aimAt = choice.at;
+
+  // Searching, the bot also lifts its eye when it has sunk below the level's centre: from down
+  // there the ground hides what stands on it.
+  const host::Camera* eye = scene_->player().camera.Get();
+  const host::Node* centre = level ? level->levelCenter.Get() : nullptr;
+  const bool low = eye && centre && eye->node().position().y < centre->position().y;
+  host::Vec2 step = found ? (aimAt - markerAt) * kGain : host::Vec2(kSearchStep, low ? kRiseStep : 0.0f);
   const float length = glm::length(step);
   if (length > kMaxStep) step *= kMaxStep / length;
   const host::Vec2 next = pointer_ + step;

@@ -67,7 +67,8 @@ int ReadScriptFile(const RunOptions& options, RunInputs& inputs, std::ostream& e
 long long FrameBudget(const RunOptions& options) {
   const bool window = !options.headless;
   long long frames = options.frames ? *options.frames : RunSetup::kUnbounded;
-  if (!options.frames && !options.seconds && !window) frames = kDefaultFrames;
+  if (!options.frames && !options.seconds && !window)
+    frames = options.levels ? static_cast<long long>(*options.levels) * kFramesPerLevelCap : kDefaultFrames;
   if (window && !options.screenshot.empty()) frames = std::min(frames, options.atFrame);
   if (options.seconds) {
     auto bySeconds = static_cast<long long>(std::ceil(*options.seconds * kHeadlessFramesPerSecond - 1e-6));

@@ -33,6 +33,8 @@ inline constexpr int kHeadlessFramesPerSecond = 60;
 inline constexpr float kHeadlessFrameSeconds = 1.0f / kHeadlessFramesPerSecond;
 /// Length of a run given neither --frames nor --seconds.
 inline constexpr long long kDefaultFrames = 600;
+/// A --levels run with no other bound stops after this many frames a level to win.
+inline constexpr long long kFramesPerLevelCap = 10LL * 60 * kHeadlessFramesPerSecond;
 
 /// What the command line says about a run.
 struct RunOptions {
@@ -52,6 +54,8 @@ struct RunOptions {
   long long atFrame = 1;
   bool frameStats = false;     // print the median and 99th percentile frame times at exit
   bool shadows = true;
+  /// Stop once this many levels are won (a line per level end goes to err).
+  std::optional<int> levels;
 };
 
 /// What a run plays: the checked level files and the checked script.
@@ -83,8 +87,8 @@ class RunSetup {
   int Finish(std::ostream& err);
 
   /// Frames to run: --frames and --seconds, the shorter bound; with neither, kDefaultFrames
-  /// headless and unbounded (the largest long long) for a window, which runs until it is
-  /// closed. A screenshot run stops at its frame.
+  /// headless (N x kFramesPerLevelCap for --levels N) and unbounded (the largest long long)
+  /// for a window, which runs until it is closed. A screenshot run stops at its frame.
   long long frameBudget() const { return frames_; }
   bool bounded() const { return frames_ != kUnbounded; }
 

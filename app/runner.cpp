@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <ostream>
 
 #include <CLI/CLI.hpp>
@@ -36,7 +37,8 @@ int CheckLevels(const fs::path& dir, std::ostream& out, std::ostream& err) {
 constexpr long long kProgressEvery = 10LL * kHeadlessFramesPerSecond;
 
 // The headless frame loop: fixed frames until the budget is spent. Returns the frames run.
-long long RunHeadless(Session& session, const RunSetup& setup, FrameStats* stats, std::ostream& err) {
+long long RunHeadless(Session& session, const RunSetup& setup, std::optional<int> levels, FrameStats* stats,
+                      std::ostream& err) {
   const long long frames = setup.frameBudget();
   long long ran = 0;
   for (long long frame = 1; frame <= frames; ++frame) {
@@ -44,6 +46,7 @@ long long RunHeadless(Session& session, const RunSetup& setup, FrameStats* stats
     session.Frame(frame, kHeadlessFrameSeconds);
     if (stats) stats->Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), -1.0);
     ran = frame;
+    if (levels && session.levelsWon() >= *levels) break;
     if (setup.bounded() && frames > kProgressEvery && frame % kProgressEvery == 0)
       err << "orbit-strike: frame " << frame << " of " << frames << " (" << host::Time::time() << " s)\n";
   }
@@ -58,9 +61,11 @@ int Play(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (int code = setup.Start(options, err); code != kExitOk) return code;
   if (!options.headless) return RunWindow(options, inputs, setup, out, err);
 
-  Session session(inputs, options.autoplay, err);
+  Session session(inputs, options.autoplay, err, options.levels.has_value());
   FrameStats stats;
-  const long long ran = RunHeadless(session, setup, options.frameStats ? &stats : nullptr, err);
+  const long long ran = RunHeadless(session, setup, options.levels, options.frameStats ? &stats : nullptr, err);
+  if (options.levels && session.levelsWon() < *options.levels)
+    err << "orbit-strike: " << session.levelsWon() << " of " << *options.levels << " levels won when the run stopped\n";
   if (int code = setup.Finish(err); code != kExitOk) return code;
   if (options.frameStats) stats.Print(out);
   out << "orbit-strike: ran " << ran << (ran == 1 ? " frame" : " frames") << " headless ("
@@ -98,6 +103,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                                    "Level files to play (default: content/levels beside the executable, else the "
                                    "source tree's)")
                         ->type_name("DIR");
+  int levels = 0;
+  auto* levelsOption = cli.add_option("--levels", levels, "Stop after N levels won; a line per level end goes to stderr")
+                           ->type_name("N")
+                           ->check(CLI::PositiveNumber);
   auto* check = cli.add_option("--check-levels", checkLevels, "Check the level files in DIR, then exit")
                     ->type_name("DIR");
   auto* screenshot = cli.add_option("--screenshot", options.screenshot,
@@ -138,8 +147,9 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   }
   if (frames->count()) options.frames = frameCount;
   if (seconds->count()) options.seconds = seconds_;
-  const std::vector<CLI::Option*> runOnly{frames,    seconds,  seed,       prefs,   script,     trace,  positions,
-                                          levelsDir, autoplay, screenshot, atFrame, frameStats, shadows};
+  if (levelsOption->count()) options.levels = levels;
+  const std::vector<CLI::Option*> runOnly{frames,    seconds,  seed,       prefs,   script,     trace,     positions,
+                                          levelsDir, autoplay, screenshot, atFrame, frameStats, shadows, levelsOption};
   if (check->count()) {
     for (CLI::Option* option : runOnly) {
       if (option->count() == 0) continue;

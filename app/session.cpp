@@ -4,6 +4,7 @@
 
 #include "app/positions_file.h"
 #include "content/buttons.h"
+#include "game/flow/scene_controller.h"
 #include "game/player/body.h"
 #include "host/core/time.h"
 #include "host/input/input.h"
@@ -56,11 +57,15 @@ void ScriptPlayer::PressDuring(long long frame) {
   }
 }
 
-Session::Session(const RunInputs& inputs, bool autoplay, std::ostream& err)
+Session::Session(const RunInputs& inputs, bool autoplay, std::ostream& err, bool report)
     : script_(inputs.script, inputs.scriptFile, err), bot_(main_) {
   scene_.latchInput = [] { host::Input::Latch(); };
   host::PhysicsWorld::Attach(scene_);
+  // Made first, so it hears the first level start.
+  LevelReport& levels = scene_.CreateObject("LevelReport").AddComponent<LevelReport>(report ? &err : nullptr);
+  report_ = &levels;
   main_ = content::MainScene::Build(scene_, inputs.levels);
+  levels.sceneController = main_.sceneController();
   script_.Attach(main_);
   if (!script_.empty()) scene_.StartPhaseRoutine(host::DispatchPhase::Update, PressRoutine(&script_));
   if (autoplay) {
@@ -69,6 +74,11 @@ Session::Session(const RunInputs& inputs, bool autoplay, std::ostream& err)
   }
   // Clicks on the screens' buttons land after the update dispatch and the scripted presses.
   host::UiPointer::Attach(scene_);
+}
+
+int Session::levelsWon() const {
+  const LevelReport* report = report_.Get();
+  return report ? report->wins() : 0;
 }
 
 void Session::Frame(long long frame, float frameSeconds) {

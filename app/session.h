@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/autoplay.h"
+#include "app/level_report.h"
 #include "app/run.h"
 #include "app/script.h"
 #include "content/main_scene.h"
@@ -49,7 +50,8 @@ class ScriptPlayer {
 class Session {
  public:
   /// Builds the scene (the first level is instantiated at frame 0). inputs must outlive it.
-  Session(const RunInputs& inputs, bool autoplay, std::ostream& err);
+  /// With `report`, a line per level end goes to err.
+  Session(const RunInputs& inputs, bool autoplay, std::ostream& err, bool report = false);
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
@@ -58,12 +60,15 @@ class Session {
   void Frame(long long frame, float frameSeconds);
 
   host::Scene& scene() { return scene_; }
+  /// Levels won so far.
+  int levelsWon() const;
 
  private:
   content::MainScene main_;  // names objects by Ref, so it may outlive the scene
   ScriptPlayer script_;
   Autoplay bot_;
   host::Scene scene_;
+  host::Ref<LevelReport> report_;
 };
 
 }  // namespace app

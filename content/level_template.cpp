@@ -7,6 +7,7 @@
 #include "content/combatants.h"
 #include "content/detail/figures.h"
 #include "content/detail/world.h"
+#include "content/world_play.h"
 #include "game/flow/level.h"
 #include "host/fx/mesh_renderer.h"
 #include "host/physics/collider.h"
@@ -31,7 +32,13 @@ host::Vec3 OwnerPlace(const LevelData& data, int enemy, int guard) {
   return host::Vec3(0.0f);
 }
 
-void AddBlocks(host::Scene& scene, host::GameObject& root, const LevelData& data) {
+// What the sections were built into, in file order, for their behaviour to be added.
+struct Built {
+  std::vector<host::GameObject*> blocks, hostages, guards, pickups, panes;
+  std::vector<Enemy*> enemies;
+};
+
+void AddBlocks(host::Scene& scene, host::GameObject& root, const LevelData& data, Built& built) {
   for (std::size_t i = 0; i < data.blocks.size(); ++i) {
     const BlockData& b = data.blocks[i];
     host::GameObject& block = scene.CreateObject(b.id, &root.node());
@@ -40,23 +47,29 @@ void AddBlocks(host::Scene& scene, host::GameObject& root, const LevelData& data
     block.node().SetLocalScale(b.size);
     block.AddComponent<host::MeshRenderer>(host::MeshShape::Box, BlockColor(data, static_cast<int>(i)));
     block.AddComponent<host::BoxCollider>();
+    built.blocks.push_back(&block);
   }
-  for (const StructureData& s : data.structures) scene.CreateObject(s.id, &root.node());
 }
 
-void AddPeople(host::Scene& scene, host::GameObject& root, const LevelData& data, std::vector<Enemy*>& enemies) {
+void AddPeople(host::Scene& scene, host::GameObject& root, const LevelData& data, Built& built) {
   for (const EnemyData& e : data.enemies) {
     host::GameObject& enemy = Place(scene, root, e.id, e.position, e.yaw);
     detail::AddPersonParts(scene, enemy, e.isBoss ? PersonKind::Boss : PersonKind::Enemy);
-    enemies.push_back(&MakeEnemyPlay(scene, enemy, e));
+    built.enemies.push_back(&MakeEnemyPlay(scene, enemy, e));
+    MakeEnemyFeedback(scene, *built.enemies.back(), e);
   }
   for (const HostageData& h : data.hostages) {
-    detail::AddPersonParts(scene, Place(scene, root, h.id, h.position, h.yaw), PersonKind::Hostage);
-    detail::AddPersonParts(scene, Place(scene, root, h.guard.id, h.guard.position, h.guard.yaw), PersonKind::Guard);
+    host::GameObject& hostage = Place(scene, root, h.id, h.position, h.yaw);
+    detail::AddPersonParts(scene, hostage, PersonKind::Hostage);
+    host::GameObject& guard = Place(scene, root, h.guard.id, h.guard.position, h.guard.yaw);
+    detail::AddPersonParts(scene, guard, PersonKind::Guard);
+    built.hostages.push_back(&hostage);
+    built.guards.push_back(&guard);
   }
 }
 
-void AddPickups(host::Scene& scene, host::GameObject& root, const LevelData& data, const std::vector<Enemy*>& enemies) {
+void AddPickups(host::Scene& scene, host::GameObject& root, const LevelData& data, Built& built) {
+  const std::vector<Enemy*>& enemies = built.enemies;
   for (const LootData& l : data.loot) {
     const bool carried = l.enemy >= 0;
     const host::Vec3 at = carried ? OwnerPlace(data, l.enemy, -1) : l.position;
@@ -68,10 +81,11 @@ void AddPickups(host::Scene& scene, host::GameObject& root, const LevelData& dat
         Place(scene, root, "HealthPickup", OwnerPlace(data, p.enemy, p.guard) + host::Vec3(0.0f, kPickupHeight, 0.0f));
     detail::AddHealthParts(scene, pickup);
     pickup.SetActive(false);
+    built.pickups.push_back(&pickup);
   }
 }
 
-void AddGlass(host::Scene& scene, host::GameObject& root, const LevelData& data) {
+void AddGlass(host::Scene& scene, host::GameObject& root, const LevelData& data, Built& built) {
   for (const GlassPaneData& g : data.glassPanes) {
     host::GameObject& pane = scene.CreateObject("GlassPane", &root.node());
     pane.node().SetLocalPosition(g.position);
@@ -79,6 +93,7 @@ void AddGlass(host::Scene& scene, host::GameObject& root, const LevelData& data)
     pane.node().SetLocalScale(g.size);
     pane.AddComponent<host::MeshRenderer>(host::MeshShape::Box, detail::palette::kGlass);
     pane.AddComponent<host::BoxCollider>();
+    built.panes.push_back(&pane);
   }
 }
 
@@ -107,11 +122,17 @@ host::GameObject& BuildLevelTemplate(host::Scene& scene, const LevelData& data) 
   host::GameObject& center = scene.CreateObject(kLevelCenterName, &root.node());
   center.node().SetLocalPosition(data.center);
 
-  AddBlocks(scene, root, data);
-  std::vector<Enemy*> enemies;
-  AddPeople(scene, root, data, enemies);
-  AddPickups(scene, root, data, enemies);
-  AddGlass(scene, root, data);
+  AddBlockTint(scene, root, data);  // before the blocks: they take its tint when created
+  Built built;
+  AddBlocks(scene, root, data, built);
+  MakeBlocksPlay(scene, root, data, built.blocks);
+  AddPeople(scene, root, data, built);
+  const std::vector<Killer*> guards = MakeHostagesPlay(scene, root, data, built.hostages, built.guards);
+  AddPickups(scene, root, data, built);
+  MakePickupsPlay(data, built.pickups, built.enemies, guards);
+  AddGlass(scene, root, data, built);
+  MakeGlassPlay(scene, root, data, built.panes);
+  AddBackdropAndKillZone(scene, root, data);
 
   root.AddComponent<detail::LevelLook>(detail::GroundHeightFor(data));
   // Components on a template are not created yet: these values are what Awake will see.

@@ -2,11 +2,12 @@
 // instantiates. The root is named after the file ("01-outpost") and carries a `Level` with
 // the file's values; its children, in this order:
 //   "LevelCenter"        the centre node the player orbits
+//   "BlockTint"          the destroyable blocks' shared tint
 //   one per block        named by its id: a box of the block's size, pose and colour with a
 //                        box collider (the ground and other blocks in no structure in the
 //                        ground colour, a structure's blocks in that structure's colour,
 //                        destroyable ones in the hue of the file's blockColor)
-//   one per structure    named by its id, an empty node for its behaviour to come
+//   one per structure    named by its id
 //   one per enemy        named by its id, a small armed person at its place and yaw, with its
 //                        body, gun and head volume (content/combatants.h)
 //   one per hostage      named by its id, and its guard, named by the guard's id
@@ -15,8 +16,10 @@
 //                        one model per armor kind (content/combatants.h)
 //   one per pickup       "HealthPickup", hidden above its owner's place until released
 //   one per glass pane   "GlassPane", a clear box with a box collider
-// The scene owns the template; enemies and loot play, the other things have their looks
-// only, their behaviour arrives with each feature.
+//   and, each after what it belongs to, a hostage's "JumpPoint-<id>" and a pane's
+//   "GlassShards-<n>"; last "Backdrop" and "KillZone".
+// The scene owns the template. What makes each thing play: content/combatants.h (enemies and
+// loot) and content/world_play.h (blocks, structures, hostages and guards, pickups, glass).
 #pragma once
 
 #include "content/level_data.h"

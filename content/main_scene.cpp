@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "content/aim_beam_rig.h"
 #include "content/guns_rig.h"
 #include "content/level_template.h"
 #include "content/pool_templates.h"
@@ -48,6 +49,8 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   main.guns_ = BuildGunsRig(scene, main.player_);
   BuildOverlays(scene, ui);
   if (host::Camera* camera = main.player_.camera.Get()) BuildConfetti(scene, camera->node());
+  BuildAimMarker(scene, main.player_);
+  BuildBeam(scene, main.guns_);
 
   main.sceneController_ = &manager.AddComponent<SceneController>(std::move(levelTemplates));
 

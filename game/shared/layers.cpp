@@ -18,6 +18,13 @@ void ConfigureLayerCollisions() {
   Physics::IgnoreLayerCollision(kPickup, kPickup);
   Physics::IgnoreLayerCollision(kPickup, kEnemy);
   Physics::IgnoreLayerCollision(kPickup, kBlast);
+  Physics::IgnoreLayerCollision(kHostage, kLaser);
+  for (int layer : {kProjectile, kTnt, kPickup, kBlast, kEnemy, kHealth, kHostage})
+    Physics::IgnoreLayerCollision(kHealth, layer);
+  for (int layer = 0; layer < 32; ++layer)
+    if (layer != kEnemy) Physics::IgnoreLayerCollision(kAim, layer);
+  for (int layer : {kPlayer, kEnemy, kProjectile, kTnt, kLaser, kPickup, kBlast, kHostage, kHealth})
+    Physics::IgnoreLayerCollision(kDebris, layer);
 }
 
 }  // namespace game::layers

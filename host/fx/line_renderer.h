@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/core/component.h"
+#include "host/fx/material.h"
 #include "host/fx/particle_system.h"
 #include "host/math/types.h"
 
@@ -24,6 +25,8 @@ class LineRenderer final : public Component {
   ParticleBlend blend = ParticleBlend::Alpha;
   /// Points are world positions; otherwise they are in the node's space.
   bool useWorldSpace = true;
+  /// Its own material: the texture scales the window stretches along the line.
+  Material material;
 
   int positionCount() const { return static_cast<int>(positions_.size()); }
   /// Sets how many points there are; new points start at the origin.

@@ -4,10 +4,17 @@
 //
 // Shapes, before the node's scale: Box 1 x 1 x 1 centred on the node; Sphere of diameter 1;
 // Capsule and Cylinder of diameter 1 and height 2 standing along +Y (as CapsuleCollider's
-// defaults); Plane 1 x 1 in the XZ plane, facing +Y.
+// defaults); Plane 1 x 1 in the XZ plane, facing +Y. A sprite is a 1 x 1 quad in the node's
+// XY plane, turned to face the camera.
+//
+// A renderer may share a MaterialPropertyBlock with others; its colours override the
+// renderer's own where set (the "_em" colour is an emission tint added to the lit colour).
 #pragma once
 
+#include <memory>
+
 #include "host/core/component.h"
+#include "host/fx/material.h"
 #include "host/math/types.h"
 
 namespace host {
@@ -20,9 +27,16 @@ class Renderer : public Component {
   MeshShape shape = MeshShape::Box;
   Color color{1.0f, 1.0f, 1.0f, 1.0f};
 
+  /// Shared overrides; null for none. Setting it is a creation-time step, not a per-frame one.
+  void SetPropertyBlock(std::shared_ptr<const MaterialPropertyBlock> block) { propertyBlock_ = std::move(block); }
+  const MaterialPropertyBlock* propertyBlock() const { return propertyBlock_.get(); }
+
  protected:
   Renderer() = default;
   Renderer(MeshShape s, Color c) : shape(s), color(c) {}
+
+ private:
+  std::shared_ptr<const MaterialPropertyBlock> propertyBlock_;
 };
 
 class MeshRenderer final : public Renderer {
@@ -38,6 +52,14 @@ class SkinnedMeshRenderer final : public Renderer {
   HOST_COMPONENT(SkinnedMeshRenderer)
   SkinnedMeshRenderer() = default;
   SkinnedMeshRenderer(MeshShape s, Color c) : Renderer(s, c) {}
+};
+
+/// A flat picture facing the camera (an aim marker, a label): a coloured quad.
+class SpriteRenderer final : public Renderer {
+ public:
+  HOST_COMPONENT(SpriteRenderer)
+  SpriteRenderer() : Renderer(MeshShape::Plane, Color(1.0f)) {}
+  explicit SpriteRenderer(Color c) : Renderer(MeshShape::Plane, c) {}
 };
 
 }  // namespace host

@@ -7,9 +7,10 @@
 // and standing colliders take their nodes' poses; Bullet advances exactly one step; dynamic
 // bodies write their poses back into their nodes; then trigger enter/leave (from the change in
 // touching pairs) and collision enter (new contacts between solid colliders) are delivered, in
-// order of the two colliders' ids. Switching a collider off (disabled, inactive, destroyed)
-// forgets its pairs: no leave is sent for them, and switched on again inside a volume it
-// enters anew. Nothing in here calls a component from inside Bullet.
+// order of the two colliders' ids, each to both sides: the lower id first, except that a
+// solid collider hears of a volume before the volume does. Switching a collider off
+// (disabled, inactive, destroyed) forgets its pairs: no leave is sent for them, and switched
+// on again inside a volume it enters anew. Nothing in here calls a component from inside Bullet.
 #pragma once
 
 #include <memory>

@@ -13,6 +13,13 @@ struct PairLess {
 
 Collider* FindCollider(ObjectId id) { return static_cast<Collider*>(ObjectRegistry::Find(id)); }
 
+bool BoundsMeet(const btCollisionObject& a, const btCollisionObject& b) {
+  const btBroadphaseProxy* pa = a.getBroadphaseHandle();
+  const btBroadphaseProxy* pb = b.getBroadphaseHandle();
+  if (!pa || !pb) return true;
+  return TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax);
+}
+
 }  // namespace
 
 void WorldState::Sync(bool poses) {
@@ -143,11 +150,17 @@ void WorldState::Gather() {
   };
   const int n = dispatcher.getNumManifolds();
   for (int i = 0; i < n; ++i) {
-    const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+    btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
     const int points = m->getNumContacts();
     if (points == 0) continue;
     const btCollisionObject* o0 = m->getBody0();
     const btCollisionObject* o1 = m->getBody1();
+    if (!BoundsMeet(*o0, *o1)) {
+      // Moved apart along the contact normal in one jump, a pair keeps its old points until the
+      // broadphase gets round to it; bounds that no longer meet end it now.
+      m->clearManifold();
+      continue;
+    }
     const bool trigger = !o0->hasContactResponse() || !o1->hasContactResponse();
     if (o0->getCollisionShape()->isCompound() || o1->getCollisionShape()->isCompound()) {
       // Points of one manifold may belong to different colliders of a body.
@@ -238,8 +251,15 @@ void WorldState::Deliver() {
     Collider* a = FindCollider(e.contact.a);
     Collider* b = FindCollider(e.contact.b);
     if (!a || !b) continue;
-    Send(*a, *b, e, 1.0f);
-    Send(*b, *a, e, -1.0f);
+    // Between a volume and a solid collider the solid side hears first: it sees the volume
+    // where it touched, before the volume's own handlers move it (a shot going back to its pool).
+    if (a->isTrigger() && !b->isTrigger()) {
+      Send(*b, *a, e, -1.0f);
+      Send(*a, *b, e, 1.0f);
+    } else {
+      Send(*a, *b, e, 1.0f);
+      Send(*b, *a, e, -1.0f);
+    }
   }
 }
 

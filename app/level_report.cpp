@@ -1,0 +1,54 @@
+#include "app/level_report.h"
+
+#include <cstdio>
+#include <ostream>
+
+#include "game/flow/currency.h"
+#include "game/flow/level.h"
+#include "game/flow/scene_controller.h"
+#include "host/core/game_object.h"
+#include "host/core/time.h"
+
+namespace app {
+
+void LevelReport::Awake() {
+  Level::startThisLevel.Subscribe<&LevelReport::Started>(this);
+  Level::finishState.Subscribe<&LevelReport::Finished>(this);
+}
+
+void LevelReport::Started() {
+  sector_ = SceneController::LevelNumber + 1;
+  startedAt_ = host::Time::time();
+  name_.clear();
+  if (const SceneController* sc = sceneController.Get())
+    if (const Level* level = sc->currentLevel()) name_ = level->gameObject().name();
+}
+
+void LevelReport::Finished(bool won) {
+  pending_ = true;
+  won_ = won;
+  endedAt_ = host::Time::time();
+}
+
+void LevelReport::Update() {
+  if (!pending_) return;
+  pending_ = false;
+  const double took = endedAt_ - startedAt_;
+  char seconds[32];
+  std::snprintf(seconds, sizeof seconds, "%.2f", took);
+  if (won_) {
+    ++wins_;
+    if (err_)
+      *err_ << "orbit-strike: sector " << sector_ << " (" << name_ << "): won in " << seconds
+            << " s of game time, coins " << Currency::currency << ", deaths " << deathsHere_ << '\n';
+    deathsHere_ = 0;
+  } else {
+    ++losses_;
+    ++deathsHere_;
+    if (err_)
+      *err_ << "orbit-strike: sector " << sector_ << " (" << name_ << "): lost after " << seconds
+            << " s of game time, coins " << Currency::currency << '\n';
+  }
+}
+
+}  // namespace app

@@ -1,0 +1,129 @@
+// Whole runs with the world, through the executable and its bot: a tower knocked out from
+// under an enemy too tough to shoot down kills it by the fall and pays its reward; a guard
+// shot first frees its hostage, and the win pays the hostage's reward; the bot wins every
+// shipped level for five seeds, a line per level on stderr.
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "tests/scenarios/headless_run.h"
+
+namespace {
+
+using nlohmann::json;
+using scenario::HeadlessRun;
+
+// Guns that wait a minute before their first shot: the player is never hurt.
+json Quiet() { return {{"delayBetweenFirstShot", 60}}; }
+
+std::vector<std::string> Channels(const std::vector<json>& trace, const std::string& channel) {
+  std::vector<std::string> out;
+  for (const json& line : trace)
+    if (line["channel"] == channel) out.push_back(line["args"].dump());
+  return out;
+}
+
+double FirstTime(const std::vector<json>& trace, const std::string& channel, const std::string& args = "") {
+  for (const json& line : trace)
+    if (line["channel"] == channel && (args.empty() || line["args"].dump() == args)) return line["time"];
+  return -1.0;
+}
+
+// Three weak grunts carry the three armor parts that make the guns break blocks; a lookout
+// of 1000 health stands on a four-block tower that stands out over the drop beside the
+// ground, its lowest block destroyable. The loot limit leaves room for every item.
+json TowerLevel() {
+  json blocks = {{{"id", "ground"}, {"position", {0, -0.5, 0}}, {"size", {12, 1, 12}}}};
+  for (int i = 0; i < 4; ++i)
+    blocks.push_back({{"id", "t" + std::to_string(i)}, {"position", {7.5, 2.5 + i, 2}}, {"destroyable", i == 0}});
+  json enemies = {{{"id", "lookout"}, {"position", {7.5, 6, 2}}, {"reward", 77}, {"healthPoints", 1000}, {"gun", Quiet()}}};
+  const char* parts[] = {"head", "leg", "hand"};
+  json loot = json::array();
+  for (int i = 0; i < 3; ++i) {
+    const std::string id = "grunt" + std::to_string(i);
+    enemies.push_back({{"id", id}, {"position", {-2 + 2 * i, 0, 1}}, {"reward", 1}, {"healthPoints", 1}, {"gun", Quiet()}});
+    loot.push_back({{"upgradeType", parts[i]}, {"enemy", id}});
+  }
+  return {{"levelCenter", {2, 1.5, 1}}, {"distanceFromCenter", 11}, {"enemyCount", 4}, {"_lootLimit", 10},
+          {"blocks", blocks},          {"structures", {{{"id", "tower"}, {"blocks", {"t0", "t1", "t2", "t3"}}}}},
+          {"enemies", enemies},        {"loot", loot},
+          {"killZone", {{"position", {0, -8, 0}}, {"size", {60, 2, 60}}}}};
+}
+
+TEST_F(HeadlessRun, ShootingOutTheBlockUnderATowerDropsItAndTheFallKillsTheEnemyOnIt) {
+  Write("levels/01-tiny.json", TowerLevel().dump());
+  std::string err;
+  ASSERT_EQ(Game({"--headless", "--autoplay", "--levels", "1", "--levels-dir", Path("levels"), "--prefs",
+                  Path("prefs.json"), "--trace", Path("trace.jsonl")},
+                 &err),
+            0)
+      << err;
+  EXPECT_NE(err.find("sector 1 (01-tiny): won in"), std::string::npos) << err;
+  const std::vector<json> trace = TraceLines("trace.jsonl");
+  const double breaking = FirstTime(trace, "Guns::enableBlockDestroy");
+  const double paid = FirstTime(trace, "Currency::increaseCurrencyForLevel", "[77]");
+  ASSERT_GT(breaking, 0.0) << "three parts picked up";
+  ASSERT_GT(paid, breaking) << "the lookout's reward comes once blocks break";
+  // No gun could take 1000 health in this time: the fall did it.
+  EXPECT_LT(paid - breaking, 8.0);
+  EXPECT_EQ(Channels(trace, "Enemy::EnemyDeath").size(), 4u);
+  EXPECT_EQ(Channels(trace, "Level::finishState"), (std::vector<std::string>{"[true]"}));
+  EXPECT_TRUE(Channels(trace, "PraiseController::isBoxDeath").empty()) << "a fall is not a box kill";
+}
+
+// One enemy across the yard and a hostage with its guard: the bot shoots the guard while the
+// last enemy stands, so the hostage is freed before the win.
+json YardLevel() {
+  return {{"levelCenter", {0, 1, 0}},
+          {"distanceFromCenter", 10},
+          {"heightLimit", {0, 2}},  // the orbit keeps the eye above the ground
+          {"enemyCount", 1},
+          {"moneyForLevel", 50},
+          {"blocks", {{{"id", "ground"}, {"position", {0, -0.5, 0}}, {"size", {16, 1, 16}}}}},
+          {"enemies", {{{"id", "sentry"}, {"position", {-2, 0, 2}}, {"reward", 5}, {"gun", Quiet()}}}},
+          {"hostages",
+           {{{"id", "prisoner"},
+             {"position", {2.5, 0, 2}},
+             {"jumpPoint", {2.5, 0, 6}},
+             {"rewardForHostage", 33},
+             {"guard", {{"id", "warden"}, {"position", {1.5, 0, 2}}}}}}},
+          {"killZone", {{"position", {0, -8, 0}}, {"size", {60, 2, 60}}}}};
+}
+
+TEST_F(HeadlessRun, KillingTheGuardFreesTheHostageAndTheWinPaysItsReward) {
+  Write("levels/01-tiny.json", YardLevel().dump());
+  std::string err;
+  ASSERT_EQ(Game({"--headless", "--autoplay", "--levels", "1", "--levels-dir", Path("levels"), "--prefs",
+                  Path("prefs.json"), "--trace", Path("trace.jsonl")},
+                 &err),
+            0)
+      << err;
+  const std::vector<json> trace = TraceLines("trace.jsonl");
+  const double freed = FirstTime(trace, "Currency::increaseCurrencyForLevel", "[33]");
+  const double won = FirstTime(trace, "Level::finishState", "[true]");
+  ASSERT_GT(freed, 0.0) << "the hostage was paid for";
+  ASSERT_GT(won, freed);
+  EXPECT_EQ(Channels(trace, "Currency::increaseCurrencyForLevel"), (std::vector<std::string>{"[33]", "[5]"}));
+  // The level's 50, the sentry's 5 and the hostage's 33 are credited at the win.
+  EXPECT_NE(err.find("won in"), std::string::npos) << err;
+  EXPECT_NE(err.find("coins 88"), std::string::npos) << err;
+}
+
+TEST_F(HeadlessRun, TheBotWinsEveryShippedLevelForFiveSeeds) {
+  const std::regex won(R"(sector (\d+) \((\d\d-[a-z0-9_-]+)\): won in ([0-9.]+) s of game time, coins (\d+), deaths (\d+))");
+  for (int seed = 1; seed <= 5; ++seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::string err;
+    ASSERT_EQ(Game({"--headless", "--autoplay", "--levels", "3", "--seed", std::to_string(seed), "--prefs",
+                    Path("prefs-" + std::to_string(seed) + ".json")},
+                   &err),
+              0);
+    std::vector<std::string> levels;
+    for (auto it = std::sregex_iterator(err.begin(), err.end(), won); it != std::sregex_iterator(); ++it)
+      levels.push_back((*it)[2]);
+    EXPECT_EQ(levels, (std::vector<std::string>{"01-outpost", "02-crossfire", "03-hostage-yard"})) << err;
+    EXPECT_EQ(err.find("levels won when the run stopped"), std::string::npos) << err;
+  }
+}
+
+}  // namespace
