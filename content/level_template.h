@@ -31,8 +31,9 @@ namespace content {
 /// Name of the centre node in every level, as the trace shows it.
 inline constexpr const char* kLevelCenterName = "LevelCenter";
 
-/// How high a released health pickup hangs above its owner's feet.
-inline constexpr float kPickupHeight = 2.2f;
+/// How high a released health pickup hangs above its owner's feet (Health::kHangHeight, where
+/// its creation puts it).
+inline constexpr float kPickupHeight = 2.5f;
 
 host::GameObject& BuildLevelTemplate(host::Scene& scene, const LevelData& data);
 

@@ -6,10 +6,12 @@
 #include <string>
 
 #include "content/detail/figures.h"
+#include "content/detail/screen_follow.h"
 #include "content/detail/state_shows.h"
 #include "game/enemies/enemy.h"
 #include "game/enemies/enemy_animator.h"
 #include "game/enemies/headshot.h"
+#include "game/enemies/health_bar.h"
 #include "game/hostages/hostage.h"
 #include "game/hostages/killer.h"
 #include "game/objects/block.h"
@@ -25,6 +27,9 @@
 #include "host/fx/mesh_renderer.h"
 #include "host/physics/collider.h"
 #include "host/physics/rigidbody.h"
+#include "host/ui/canvas.h"
+#include "host/ui/image.h"
+#include "host/ui/rect_node.h"
 
 namespace content {
 namespace {
@@ -37,6 +42,10 @@ using namespace game::layers;
 constexpr Color kCanopy{0.95f, 0.95f, 0.98f, 1.0f};
 
 constexpr Color kLabel{1.0f, 0.85f, 0.1f, 1.0f};
+constexpr Color kBarBack{0.05f, 0.05f, 0.08f, 0.75f};
+constexpr Color kBarFill{0.93f, 0.24f, 0.22f, 1.0f};
+constexpr Color kBarBoss{0.75f, 0.25f, 0.85f, 1.0f};
+constexpr host::Vec2 kBarSize{150.0f, 26.0f};
 constexpr float kBlockDensity = 40.0f;  // mass per cubic unit
 // A pane's collider is deeper than the pane looks, so a fast shot cannot step over it
 // between two physics steps.
@@ -54,6 +63,36 @@ host::GameObject* FindChild(host::GameObject& parent, const char* name) {
   for (host::Node* child : parent.node().children())
     if (child->gameObject().name() == name) return &child->gameObject();
   return nullptr;
+}
+
+/// A bar over the enemy's head on a canvas of its own, which goes with the enemy. Both images
+/// start hidden; a boss's bar shows from its creation.
+void AddHealthBar(host::Scene& scene, Enemy& enemy) {
+  host::GameObject& canvas = Child(scene, enemy.gameObject(), "HealthBar", Vec3(0.0f));
+  canvas.AddComponent<host::Canvas>();
+  canvas.AddComponent<host::RectNode>().SetStretch();
+  host::GameObject& bar = Child(scene, canvas, "Bar", Vec3(0.0f));
+  bar.AddComponent<host::RectNode>().SetFixed(host::Vec2(0.0f), kBarSize);
+  host::GameObject& backObject = Child(scene, bar, "Back", Vec3(0.0f));
+  backObject.AddComponent<host::RectNode>().SetStretch();
+  host::Image& back = backObject.AddComponent<host::Image>(kBarBack);
+  back.cornerRadius = 8.0f;
+  host::GameObject& fillObject = Child(scene, bar, "Fill", Vec3(0.0f));
+  fillObject.AddComponent<host::RectNode>().SetStretch(4.0f);
+  host::Image& fill = fillObject.AddComponent<host::Image>(enemy.isBoss ? kBarBoss : kBarFill);
+  fill.type = host::Image::Type::Filled;
+  fill.cornerRadius = 5.0f;
+  back.SetEnabled(false);
+  fill.SetEnabled(false);
+  host::GameObject* head = FindChild(enemy.gameObject(), "Head");
+  detail::ScreenFollow& follow = canvas.AddComponent<detail::ScreenFollow>();
+  follow.point = head ? &head->node() : &enemy.node();
+  follow.widget = bar.GetComponent<host::RectNode>();
+  follow.lift = 70.0f;
+  HealthBar& healthBar = canvas.AddComponent<HealthBar>();
+  healthBar.enemy = &enemy;
+  healthBar.healthBackGround = &back;
+  healthBar.healthImage = &fill;
 }
 
 /// Idle -> aiming on "isShooting". The aiming clip leans the figure into each shot; a gun
@@ -264,6 +303,7 @@ void MakeEnemyFeedback(host::Scene& scene, Enemy& enemy, const EnemyData& data) 
     shot.enemy = &enemy;
     shot.text = &label;
   }
+  AddHealthBar(scene, enemy);
 }
 
 std::vector<Killer*> MakeHostagesPlay(host::Scene& scene, host::GameObject& root, const LevelData& data,

@@ -5,11 +5,13 @@
 
 #include "game/enemies/enemy_animator.h"
 #include "game/enemies/headshot.h"
+#include "game/enemies/health_bar.h"
 #include "game/player/controller.h"
 #include "game/shared/layers.h"
 #include "game/ui/pointer_movement.h"
 #include "game/weapons/gun.h"
 #include "host/anim/animator.h"
+#include "host/ui/image.h"
 #include "tests/support/channel_log.h"
 #include "tests/support/level_world.h"
 
@@ -156,6 +158,76 @@ TEST(EnemyAnimator, ThePoseFollowsTheGunsSightAndTheFiringFrameFiresOnlyAnimatio
       EXPECT_FALSE(r.animator->GetBool(EnemyAnimator::IsShooting));
     }
   }
+}
+
+}  // namespace
+
+// ---- the health bar ---------------------------------------------------------------------
+
+namespace {
+
+struct BarRig {
+  World w;
+  Enemy* enemy = nullptr;
+  HealthBar* bar = nullptr;
+  host::Image* back = nullptr;
+  host::Image* fill = nullptr;
+
+  explicit BarRig(bool boss) {
+    host::GameObject& e = w.Object("Enemy");
+    e.SetLayer(game::layers::kEnemy);
+    e.AddComponent<host::BoxCollider>();
+    Enemy& values = e.AddComponent<Enemy>();
+    values.isBoss = boss;
+    values.healthPoints = 8.0f;
+    host::GameObject& ui = w.Object("Bar", {0, 2, 0}, &e);
+    host::Image& b = w.Object("Back", {0, 0, 0}, &ui).AddComponent<host::Image>();
+    host::Image& f = w.Object("Fill", {0, 0, 0}, &ui).AddComponent<host::Image>();
+    b.SetEnabled(false);
+    f.SetEnabled(false);
+    f.type = host::Image::Type::Filled;
+    HealthBar& h = ui.AddComponent<HealthBar>();
+    h.enemy = &values;
+    h.healthBackGround = &b;
+    h.healthImage = &f;
+    w.Play();
+    enemy = &w.Get<Enemy>("Enemy");
+    bar = &w.Get<HealthBar>("Bar");
+    back = &w.Get<host::Image>("Back");
+    fill = &w.Get<host::Image>("Fill");
+  }
+  bool shown() const { return back->enabled() && fill->enabled(); }
+  bool hidden() const { return !back->enabled() && !fill->enabled(); }
+};
+
+TEST(HealthBar, ABossBarShowsFromCreationWhateverTheAimDoes) {
+  BarRig r(true);
+  EXPECT_TRUE(r.shown());
+  r.w.Step();
+  r.enemy->EnemyAtAim.Publish(true);
+  r.enemy->EnemyAtAim.Publish(false);
+  EXPECT_TRUE(r.shown());
+  r.enemy->LoseHealth(2.0f, false);
+  EXPECT_FLOAT_EQ(r.fill->fillAmount(), 0.75f);
+}
+
+TEST(HealthBar, FilledWhileHiddenItShowsTheCurrentFillWhenTheAimTakesTheEnemy) {
+  BarRig r(false);
+  EXPECT_TRUE(r.hidden());
+  r.w.Step();  // the enemy's starting health sets the full value and leaves the fill alone
+  EXPECT_FLOAT_EQ(r.bar->totalHp(), 8.0f);
+  EXPECT_FLOAT_EQ(r.fill->fillAmount(), 1.0f);
+  r.enemy->LoseHealth(6.0f, false);  // the beam or a blast, not aimed at
+  EXPECT_TRUE(r.hidden());
+  EXPECT_FLOAT_EQ(r.fill->fillAmount(), 0.25f);
+  r.enemy->EnemyAtAim.Publish(true);
+  EXPECT_TRUE(r.shown());
+  EXPECT_FLOAT_EQ(r.fill->fillAmount(), 0.25f);
+  r.enemy->EnemyAtAim.Publish(false);
+  EXPECT_TRUE(r.hidden());
+  r.enemy->LoseHealth(5.0f, false);  // below zero: an empty bar
+  EXPECT_FLOAT_EQ(r.fill->fillAmount(), 0.0f);
+  EXPECT_FLOAT_EQ(r.bar->currentHp(), -3.0f);
 }
 
 }  // namespace
