@@ -105,6 +105,10 @@ host::ParticleSystem& Dress(Builder& b, host::GameObject& character, Armor& armo
   armor._armorBlocks.push_back(b.Block(character, "Gauntlets", UpgradeType::hand, false,
                                        {{MeshShape::Box, kPlate, {-0.42f, 1.0f, 0.1f}, Vec3(0.16f)},
                                         {MeshShape::Box, kPlate, {0.42f, 1.0f, 0.1f}, Vec3(0.16f)}}));
+  // A sixth part, so the guns can reach beam mode: their damage doubles at the sixth upgrade.
+  armor._armorBlocks.push_back(b.Block(character, "Pauldrons", UpgradeType::body, false,
+                                       {{MeshShape::Sphere, kPlate, {-0.36f, 1.42f, 0.0f}, {0.24f, 0.16f, 0.24f}},
+                                        {MeshShape::Sphere, kPlate, {0.36f, 1.42f, 0.0f}, {0.24f, 0.16f, 0.24f}}}));
 
   host::ParticleSystem& explosion = b.Child("DeathExplosion", character, {0.0f, 1.0f, 0.0f}).AddComponent<host::ParticleSystem>();
   explosion.duration = 1.2f;

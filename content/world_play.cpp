@@ -72,7 +72,9 @@ void AddHealthBar(host::Scene& scene, Enemy& enemy) {
   canvas.AddComponent<host::Canvas>();
   canvas.AddComponent<host::RectNode>().SetStretch();
   host::GameObject& bar = Child(scene, canvas, "Bar", Vec3(0.0f));
-  bar.AddComponent<host::RectNode>().SetFixed(host::Vec2(0.0f), kBarSize);
+  host::RectNode& barRect = bar.AddComponent<host::RectNode>();
+  barRect.SetFixed(host::Vec2(0.0f), kBarSize);
+  barRect.pivot = host::Vec2(0.5f, 0.0f);  // centred over the point
   host::GameObject& backObject = Child(scene, bar, "Back", Vec3(0.0f));
   backObject.AddComponent<host::RectNode>().SetStretch();
   host::Image& back = backObject.AddComponent<host::Image>(kBarBack);
