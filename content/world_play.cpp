@@ -246,7 +246,8 @@ void MakeGlass(host::Scene& scene, host::GameObject& root, host::GameObject& pan
       shard.AddComponent<host::MeshRenderer>(MeshShape::Box, detail::palette::kGlass);
       shard.AddComponent<host::BoxCollider>();
       host::Rigidbody& body = shard.AddComponent<host::Rigidbody>();
-      body.SetMass(0.3f);
+      // Heavy enough that a shot's push of 500 throws it at a few units a second.
+      body.SetMass(4.0f);
       shard.SetActive(false);
       glass.shards.emplace_back(&body);
     }
