@@ -52,11 +52,6 @@ Enemy& MakeEnemyPlay(host::Scene& scene, host::GameObject& enemy, const EnemyDat
   gun.damage = data.gun.damage;
   gun.eProjType = data.gun.eProjType;
 
-  host::GameObject& head = Child(scene, enemy, "Head", {0.0f, 1.65f, 0.0f});
-  head.SetLayer(kEnemy);
-  host::SphereCollider& headVolume = head.AddComponent<host::SphereCollider>();
-  headVolume.SetRadius(0.25f);
-  headVolume.SetTrigger(true);
   return e;
 }
 

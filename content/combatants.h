@@ -6,7 +6,8 @@
 //     AimPosition     the sight ray's origin, at the file's aimPosition
 //     Gun             Gun (its kind, timings and damage from the file) with a small solid box;
 //                     the sight ray passes the enemy layer, so no enemy hides the player from it
-//     Head            a trigger sphere on the enemy layer at head height
+// The head volume comes with the enemies' hit feedback: until a head takes the hit, a shot
+// ending on one would be a shot lost.
 //   Loot-<type>       layer pickup: Loot with a trigger sphere of radius 0.5, and one model
 //                     per armor kind (LootArmorPart); carried items name their enemy
 //

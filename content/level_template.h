@@ -9,7 +9,7 @@
 //                        destroyable ones in the hue of the file's blockColor)
 //   one per structure    named by its id
 //   one per enemy        named by its id, a small armed person at its place and yaw, with its
-//                        body, gun and head volume (content/combatants.h)
+//                        body and gun (content/combatants.h)
 //   one per hostage      named by its id, and its guard, named by the guard's id
 //   one per loot item    "Loot-<type>": lying free where the file puts it, or carried (and
 //                        hidden) at its enemy's place until that enemy drops it; a Loot with

@@ -60,3 +60,32 @@ TEST_F(HeadlessRun, AutoplayWinsTheFirstShippedLevel) {
 }
 
 }  // namespace
+
+namespace {
+
+// A blast that kills shows the lose screen from inside the blast's own trigger callback, and
+// that screen takes the exploding box back to the pool there and then.
+TEST_F(HeadlessRun, ABlastThatKillsEndsTheLevelAndNothingLandsAfter) {
+  Write("script.jsonl",
+        "{\"frame\": 4, \"press\": \"StartButton\"}\n"
+        "{\"frame\": 90, \"pointer\": [270, 480], \"down\": true}\n"
+        "{\"frame\": 92, \"down\": false}\n"
+        "{\"frame\": 100, \"damage\": 3}\n");  // the rocket and the bullet then leave 2: the blast kills
+  ASSERT_EQ(Game({"--headless", "--seconds", "10", "--seed", "5", "--levels-dir", kArmoury, "--prefs",
+                  Path("prefs.json"), "--script", Path("script.jsonl"), "--trace", Path("trace.jsonl")}),
+            0)
+      << Read("err.txt");
+  double lastHp = 10.0, diedAt = -1.0;
+  int hitsAfter = 0;
+  for (const json& line : TraceLines("trace.jsonl")) {
+    if (line["channel"] == "Level::finishState" && line["args"] == json::parse("[false]")) diedAt = line["time"];
+    if (line["channel"] != "Body::sendPlayerHP") continue;
+    if (diedAt >= 0.0 && line["time"].get<double>() > diedAt) ++hitsAfter;
+    if (diedAt < 0.0) lastHp = line["args"][0];
+  }
+  ASSERT_GE(diedAt, 0.0) << Read("trace.jsonl");
+  EXPECT_DOUBLE_EQ(lastHp, -1.0) << "killed by the blast's 3";
+  EXPECT_EQ(hitsAfter, 0) << "everything in flight went back with the lose screen";
+}
+
+}  // namespace
