@@ -46,6 +46,7 @@ constexpr Color kBarBack{0.05f, 0.05f, 0.08f, 0.75f};
 constexpr Color kBarFill{0.93f, 0.24f, 0.22f, 1.0f};
 constexpr Color kBarBoss{0.75f, 0.25f, 0.85f, 1.0f};
 constexpr host::Vec2 kBarSize{150.0f, 26.0f};
+constexpr float kHeadHeight = 1.65f;
 constexpr float kBlockDensity = 40.0f;  // mass per cubic unit
 // A pane's collider is deeper than the pane looks, so a fast shot cannot step over it
 // between two physics steps.
@@ -295,9 +296,13 @@ void MakeBlocksPlay(host::Scene& scene, host::GameObject& root, const LevelData&
 
 void MakeEnemyFeedback(host::Scene& scene, Enemy& enemy, const EnemyData& data) {
   AddEnemyAnimator(enemy, data);
-  for (host::Node* child : enemy.node().children()) {
-    host::GameObject& head = child->gameObject();
-    if (head.name() != "Head") continue;
+  // The head volume, at the head of the figure (a boss stands 1.4 times as tall).
+  host::GameObject& head = Child(scene, enemy.gameObject(), "Head", {0.0f, data.isBoss ? kHeadHeight * 1.4f : kHeadHeight, 0.0f});
+  head.SetLayer(kEnemy);
+  host::SphereCollider& headVolume = head.AddComponent<host::SphereCollider>();
+  headVolume.SetRadius(data.isBoss ? 0.35f : 0.25f);
+  headVolume.SetTrigger(true);
+  {
     host::GameObject& labelObject = Child(scene, head, "HeadshotLabel", {0.0f, 0.55f, 0.0f});
     labelObject.node().SetLocalScale({1.1f, 0.3f, 1.0f});
     host::SpriteRenderer& label = labelObject.AddComponent<host::SpriteRenderer>(kLabel);

@@ -7,8 +7,8 @@
 //                        wearing the shared tint; blocks in no structure never fall
 //   <structure id>       Structure naming its blocks and the structures it counts on
 //   <enemy id>           + Animator ("isShooting": an aiming lean; guns that fire with the
-//                        animation fire at its peak) and EnemyAnimator; Head + Headshot with a
-//                        label sprite; HealthBar, a canvas with the bar kept over the head
+//                        animation fire at its peak) and EnemyAnimator; Head: a trigger sphere
+//                        on the enemy layer with Headshot and a label sprite; HealthBar, a canvas with the bar kept over the head
 //   <hostage id>         layer hostage: Hostage on a dynamic capsule with a trigger box, an
 //                        Animator (held; released, whose event starts the run; glide) and a
 //                        Parachute child whose canopy shows while it is open
