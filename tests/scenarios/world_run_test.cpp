@@ -2,7 +2,7 @@
 // under an enemy too tough to shoot down kills it by the fall and pays its reward; a guard
 // shot first frees its hostage, and the win pays the hostage's reward; the bot wins every
 // shipped level for five seeds, a line per level on stderr.
-#include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -109,8 +109,21 @@ TEST_F(HeadlessRun, KillingTheGuardFreesTheHostageAndTheWinPaysItsReward) {
   EXPECT_NE(err.find("coins 88"), std::string::npos) << err;
 }
 
+// The levels named by the "won" lines of a --levels run's stderr, in order.
+std::vector<std::string> WonLevels(const std::string& err) {
+  std::vector<std::string> levels;
+  std::istringstream in(err);
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t open = line.find(" ("), close = line.find("): won in ");
+    if (line.rfind("orbit-strike: sector ", 0) != 0 || open == std::string::npos || close == std::string::npos) continue;
+    if (line.find(" s of game time, coins ", close) == std::string::npos || line.find(", deaths ", close) == std::string::npos)
+      continue;
+    levels.push_back(line.substr(open + 2, close - open - 2));
+  }
+  return levels;
+}
+
 TEST_F(HeadlessRun, TheBotWinsEveryShippedLevelForFiveSeeds) {
-  const std::regex won(R"(sector (\d+) \((\d\d-[a-z0-9_-]+)\): won in ([0-9.]+) s of game time, coins (\d+), deaths (\d+))");
   for (int seed = 1; seed <= 5; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::string err;
@@ -118,10 +131,7 @@ TEST_F(HeadlessRun, TheBotWinsEveryShippedLevelForFiveSeeds) {
                     Path("prefs-" + std::to_string(seed) + ".json")},
                    &err),
               0);
-    std::vector<std::string> levels;
-    for (auto it = std::sregex_iterator(err.begin(), err.end(), won); it != std::sregex_iterator(); ++it)
-      levels.push_back((*it)[2]);
-    EXPECT_EQ(levels, (std::vector<std::string>{"01-outpost", "02-crossfire", "03-hostage-yard"})) << err;
+    EXPECT_EQ(WonLevels(err), (std::vector<std::string>{"01-outpost", "02-crossfire", "03-hostage-yard"})) << err;
     EXPECT_EQ(err.find("levels won when the run stopped"), std::string::npos) << err;
   }
 }
