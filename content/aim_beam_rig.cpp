@@ -31,6 +31,8 @@ void BuildAimMarker(host::Scene& scene, const PlayerRig& player) {
   if (auto* dot = target->gameObject().GetComponent<host::MeshRenderer>()) dot->SetEnabled(false);
   host::GameObject& marker = scene.CreateObject("AimMarker", target);
   marker.node().SetLocalScale(Vec3(EnemyDetector::kUnmarkedSize));
+  // The target faces the camera along +Z; the sprite's face (+Y) is turned to it.
+  marker.node().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
   host::SpriteRenderer& sprite = marker.AddComponent<host::SpriteRenderer>(EnemyDetector::kUnmarkedColor);
 
   host::GameObject& volume = scene.CreateObject("EnemyDetector", target);

@@ -304,7 +304,9 @@ void MakeEnemyFeedback(host::Scene& scene, Enemy& enemy, const EnemyData& data) 
   headVolume.SetTrigger(true);
   {
     host::GameObject& labelObject = Child(scene, head, "HeadshotLabel", {0.0f, 0.55f, 0.0f});
-    labelObject.node().SetLocalScale({1.1f, 0.3f, 1.0f});
+    // Its face (+Y) turned to where the enemy looks, towards the player.
+    labelObject.node().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    labelObject.node().SetLocalScale({1.1f, 1.0f, 0.3f});
     host::SpriteRenderer& label = labelObject.AddComponent<host::SpriteRenderer>(kLabel);
     label.SetEnabled(false);
     Headshot& shot = head.AddComponent<Headshot>();

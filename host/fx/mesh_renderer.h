@@ -4,8 +4,8 @@
 //
 // Shapes, before the node's scale: Box 1 x 1 x 1 centred on the node; Sphere of diameter 1;
 // Capsule and Cylinder of diameter 1 and height 2 standing along +Y (as CapsuleCollider's
-// defaults); Plane 1 x 1 in the XZ plane, facing +Y. A sprite is a 1 x 1 quad in the node's
-// XY plane, turned to face the camera.
+// defaults); Plane 1 x 1 in the XZ plane, facing +Y. A sprite is drawn as a Plane: its owner
+// turns the node so the plane's +Y faces the viewer.
 //
 // A renderer may share a MaterialPropertyBlock with others; its colours override the
 // renderer's own where set (the "_em" colour is an emission tint added to the lit colour).
@@ -54,7 +54,7 @@ class SkinnedMeshRenderer final : public Renderer {
   SkinnedMeshRenderer(MeshShape s, Color c) : Renderer(s, c) {}
 };
 
-/// A flat picture facing the camera (an aim marker, a label): a coloured quad.
+/// A flat picture (an aim marker, a label): a coloured quad, drawn as a Plane.
 class SpriteRenderer final : public Renderer {
  public:
   HOST_COMPONENT(SpriteRenderer)
