@@ -69,7 +69,7 @@ host::GameObject* FindChild(host::GameObject& parent, const char* name) {
 /// A bar over the enemy's head on a canvas of its own, which goes with the enemy. Both images
 /// start hidden; a boss's bar shows from its creation.
 void AddHealthBar(host::Scene& scene, Enemy& enemy) {
-  host::GameObject& canvas = Child(scene, enemy.gameObject(), "HealthBar", Vec3(0.0f));
+  host::GameObject& canvas = Child(scene, enemy.gameObject(), "EnemyHealthBar", Vec3(0.0f));
   canvas.AddComponent<host::Canvas>();
   canvas.AddComponent<host::RectNode>().SetStretch();
   host::GameObject& bar = Child(scene, canvas, "Bar", Vec3(0.0f));
