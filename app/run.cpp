@@ -59,8 +59,8 @@ int ReadScriptFile(const RunOptions& options, RunInputs& inputs, std::ostream& e
   inputs.scriptFile = options.script;
   if (errors.empty()) return kExitOk;
   for (const ScriptError& e : errors) err << e.ToString() << '\n';
-  err << "orbit-strike: not starting; the script has " << errors.size()
-      << (errors.size() == 1 ? " fault\n" : " faults\n");
+  const std::size_t faults = CountFaults(errors);
+  err << "orbit-strike: not starting; the script has " << faults << (faults == 1 ? " fault\n" : " faults\n");
   return kExitBadInput;
 }
 
@@ -80,8 +80,8 @@ long long FrameBudget(const RunOptions& options) {
 
 void PrintLevelFaults(const content::LevelSet& set, std::ostream& err) {
   for (const content::LevelError& e : set.errors) err << e.ToString() << '\n';
-  err << "orbit-strike: " << set.errors.size() << (set.errors.size() == 1 ? " fault" : " faults")
-      << " in the level files\n";
+  const std::size_t faults = set.FaultCount();
+  err << "orbit-strike: " << faults << (faults == 1 ? " fault" : " faults") << " in the level files\n";
 }
 
 int ReadRunInputs(const RunOptions& options, RunInputs& inputs, std::ostream& err) {
