@@ -10,6 +10,7 @@
 #include <vector>
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -333,6 +334,34 @@ TEST_F(LevelDir, OddFilesAreFaultsWithTheirReason) {
                        File("03-dangling.json") + ": file cannot be opened: No such file or directory",
                        File("04-fifo.json") + ": file is a FIFO, not a regular file",
                    }));
+}
+
+// A file the reader may not open says why. Run as root, the read happens in a child that has
+// dropped to an unprivileged user, for whom a mode-000 file is unreadable.
+TEST_F(LevelDir, UnreadableFileGivesTheSystemsReason) {
+  WriteGood("01-locked.json");
+  fs::permissions(dir_ / "01-locked.json", fs::perms::none);
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+    std::vector<content::LevelError> errors;
+    content::ReadLevelFile(dir_ / "01-locked.json", errors);
+    const std::string message = errors.empty() ? "read" : errors[0].ToString();
+    (void)!::write(pipeFds[1], message.data(), message.size());
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  std::string message;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not drop its privileges";
+  EXPECT_EQ(message, File("01-locked.json") + ": file cannot be opened: Permission denied");
 }
 
 // A file full of faults reports the first ones and a count, in time that grows with the file:
