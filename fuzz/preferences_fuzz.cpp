@@ -40,11 +40,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   host::Preferences::UseFile(file);
   ::dup2(saved, 2);
   ::close(saved);
-  int sum = 0;
+  unsigned sum = 0;  // any int may come back: unsigned, so adding them up is defined
   for (const char* key : {"Level", "Coins", "LevelCount", "vibroEnabled", "soundEnabled", ""})
-    sum += host::Preferences::GetInt(key) + host::Preferences::HasKey(key);
+    sum += static_cast<unsigned>(host::Preferences::GetInt(key)) + host::Preferences::HasKey(key);
   host::Preferences::UseMemory();
   std::error_code ec;
   for (const auto& entry : fs::directory_iterator(Folder(), ec)) fs::remove(entry.path(), ec);
-  return sum == 0x7fffffff;
+  return sum == 0x7fffffffu;
 }
