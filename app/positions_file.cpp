@@ -1,5 +1,6 @@
 #include "app/positions_file.h"
 
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -15,6 +16,7 @@ namespace app {
 namespace {
 
 std::FILE* g_file = nullptr;
+int g_error = 0;     // errno of the first write that failed
 std::string g_line;  // reused: a frame's line allocates nothing once it has grown
 
 void AppendNode(std::string& line, const char* key, const host::Node* node) {
@@ -36,6 +38,7 @@ bool PositionsFile::Start(const std::filesystem::path& path, std::string& error)
     error = "cannot write the positions file " + path.string() + ": " + std::strerror(errno);
     return false;
   }
+  g_error = 0;
   g_line.reserve(256);
   return true;
 }
@@ -56,15 +59,23 @@ void PositionsFile::Write(const content::MainScene& scene) {
   const Level* level = controller ? controller->currentLevel() : nullptr;
   AppendNode(line, "center", level ? level->levelCenter.Get() : nullptr);
   line += "}\n";
-  std::fwrite(line.data(), 1, line.size(), g_file);
+  if (std::fwrite(line.data(), 1, line.size(), g_file) != line.size() && g_error == 0) g_error = errno ? errno : EIO;
+}
+
+bool PositionsFile::Stop(std::string& error) {
+  if (!g_file) return true;
+  errno = 0;
+  if (std::fflush(g_file) != 0 && g_error == 0) g_error = errno ? errno : EIO;
+  if (std::fclose(g_file) != 0 && g_error == 0) g_error = errno ? errno : EIO;
+  g_file = nullptr;
+  if (g_error == 0) return true;
+  error = std::strerror(g_error);
+  return false;
 }
 
 bool PositionsFile::Stop() {
-  if (!g_file) return true;
-  bool good = std::ferror(g_file) == 0;
-  good = std::fclose(g_file) == 0 && good;
-  g_file = nullptr;
-  return good;
+  std::string unused;
+  return Stop(unused);
 }
 
 }  // namespace app

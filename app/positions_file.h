@@ -21,7 +21,8 @@ class PositionsFile {
   static bool Start(const std::filesystem::path& path, std::string& error);
   /// Writes the line of the frame just run; nothing when no file is open.
   static void Write(const content::MainScene& scene);
-  /// Closes the file; false when a write failed.
+  /// Closes the file; false, with the system's reason, when a write failed.
+  static bool Stop(std::string& error);
   static bool Stop();
 };
 

@@ -1,5 +1,7 @@
 #include "app/run.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -59,9 +61,23 @@ int ReadScriptFile(const RunOptions& options, RunInputs& inputs, std::ostream& e
   inputs.scriptFile = options.script;
   if (errors.empty()) return kExitOk;
   for (const ScriptError& e : errors) err << e.ToString() << '\n';
-  err << "orbit-strike: not starting; the script has " << errors.size()
-      << (errors.size() == 1 ? " fault\n" : " faults\n");
+  const std::size_t faults = CountFaults(errors);
+  err << "orbit-strike: not starting; the script has " << faults << (faults == 1 ? " fault\n" : " faults\n");
   return kExitBadInput;
+}
+
+// Whether two paths name one file: the same inode once both exist; else the same place once
+// their links and dots are resolved (a file about to be created under two spellings).
+bool SameFile(const fs::path& a, const fs::path& b) {
+  struct stat sa {}, sb {};
+  const bool haveA = ::stat(a.c_str(), &sa) == 0;
+  const bool haveB = ::stat(b.c_str(), &sb) == 0;
+  if (haveA && haveB) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (haveA != haveB) return false;
+  std::error_code ea, eb;
+  const fs::path ca = fs::weakly_canonical(fs::absolute(a, ea), ea);
+  const fs::path cb = fs::weakly_canonical(fs::absolute(b, eb), eb);
+  return !ea && !eb && ca == cb;
 }
 
 long long FrameBudget(const RunOptions& options) {
@@ -81,8 +97,8 @@ long long FrameBudget(const RunOptions& options) {
 
 void PrintLevelFaults(const content::LevelSet& set, std::ostream& err) {
   for (const content::LevelError& e : set.errors) err << e.ToString() << '\n';
-  err << "orbit-strike: " << set.errors.size() << (set.errors.size() == 1 ? " fault" : " faults")
-      << " in the level files\n";
+  const std::size_t faults = set.FaultCount();
+  err << "orbit-strike: " << faults << (faults == 1 ? " fault" : " faults") << " in the level files\n";
 }
 
 int ReadRunInputs(const RunOptions& options, RunInputs& inputs, std::ostream& err) {
@@ -95,8 +111,31 @@ RunSetup::~RunSetup() {
   if (writingPositions_) PositionsFile::Stop();
 }
 
-int RunSetup::Start(const RunOptions& options, std::ostream& err) {
+int RunSetup::Start(const RunOptions& options, const RunInputs& inputs, std::ostream& err) {
   frames_ = FrameBudget(options);
+  // Everything is checked before anything is opened for writing.
+  const fs::path prefs = options.prefs.empty() ? host::Preferences::DefaultPath() : fs::path(options.prefs);
+  fs::path prefsFile;
+  if (std::string fault = host::Preferences::CheckFile(prefs, &prefsFile); !fault.empty()) {
+    err << "orbit-strike: the preferences file " << prefs.string() << " " << fault << "; it is left as it is\n";
+    return kExitBadInput;
+  }
+  // An output that is one of the inputs (or another output) would truncate it when opened.
+  std::vector<std::pair<std::string, fs::path>> files{{"--prefs", prefsFile}};
+  if (!options.script.empty()) files.push_back({"--script", options.script});
+  for (const content::LevelData& level : inputs.levels) files.push_back({"a level file", level.file});
+  const std::pair<const char*, const std::string*> outputs[] = {
+      {"--trace", &options.trace}, {"--positions", &options.positions}, {"--screenshot", &options.screenshot}};
+  for (const auto& [name, output] : outputs) {
+    if (output->empty()) continue;
+    for (const auto& [what, file] : files) {
+      if (!SameFile(*output, file)) continue;
+      err << "orbit-strike: " << name << " " << *output << " is the same file as " << what << " " << file.string()
+          << "; it would be overwritten\n";
+      return kExitBadInput;
+    }
+    files.push_back({name, *output});
+  }
   if (!options.trace.empty()) {
     std::string error;
     if (!TraceFile::Start(options.trace, error)) {
@@ -130,7 +169,10 @@ int RunSetup::Start(const RunOptions& options, std::ostream& err) {
   }
   host::Log::ForceOn(options.log);
   host::Random::Seed(options.seed);
-  host::Preferences::UseFile(options.prefs.empty() ? host::Preferences::DefaultPath() : fs::path(options.prefs));
+  if (std::string refusal; !host::Preferences::UseFile(prefs, &refusal)) {
+    err << "orbit-strike: the preferences file " << prefs.string() << " " << refusal << "; it is left as it is\n";
+    return kExitBadInput;
+  }
   return kExitOk;
 }
 
@@ -138,16 +180,16 @@ int RunSetup::Finish(std::ostream& err) {
   int code = kExitOk;
   if (tracing_) {
     tracing_ = false;
-    if (!TraceFile::Stop()) {
-      err << "orbit-strike: writing the trace file " << trace_ << " failed\n";
-      code = kExitFailure;
+    if (std::string error; !TraceFile::Stop(error)) {
+      err << "orbit-strike: cannot write the trace file " << trace_ << ": " << error << '\n';
+      code = kExitBadInput;
     }
   }
   if (writingPositions_) {
     writingPositions_ = false;
-    if (!PositionsFile::Stop()) {
-      err << "orbit-strike: writing the positions file " << positions_ << " failed\n";
-      code = kExitFailure;
+    if (std::string error; !PositionsFile::Stop(error)) {
+      err << "orbit-strike: cannot write the positions file " << positions_ << ": " << error << '\n';
+      code = kExitBadInput;
     }
   }
   return code;

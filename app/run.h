@@ -2,8 +2,9 @@
 // shares with the headless runner:
 //   1. ReadRunInputs reads and checks the level files and the script; nothing is set up yet,
 //      so a bad input never touches the saved progress.
-//   2. RunSetup::Start sets up the process for the run: the trace and positions files, the
-//      log switch, the random seed, the preferences file, and the frame budget.
+//   2. RunSetup::Start sets up the process for the run: the trace and positions files (never
+//      one of the inputs, nor each other), the log switch, the random seed, the preferences
+//      file (a regular file or none, never a directory or a device), and the frame budget.
 // A Session (session.h) then holds the scene, and the frontend brings its own loop.
 #pragma once
 
@@ -78,12 +79,14 @@ class RunSetup {
   RunSetup& operator=(const RunSetup&) = delete;
   ~RunSetup();
 
-  /// Opens the trace and the positions file, then sets the log switch, the seed and the preferences file. Returns
-  /// kExitOk, or kExitBadInput (with the reason on err) before the progress is touched.
-  int Start(const RunOptions& options, std::ostream& err);
+  /// Checks that the preferences path names a regular file (or none yet) and that no output
+  /// is one of the inputs, then opens the trace and the positions file and sets the log
+  /// switch, the seed and the preferences file. Returns kExitOk, or kExitBadInput (with the
+  /// reason on err) before anything of the player's is opened for writing.
+  int Start(const RunOptions& options, const RunInputs& inputs, std::ostream& err);
   /// Stops the trace and the positions file. Call it while the scene still stands, so the
-  /// trace ends with the last frame. Returns kExitOk, or the exit status of a failed write
-  /// (with the reason on err).
+  /// trace ends with the last frame. Returns kExitOk, or kExitBadInput for a failed write
+  /// (with the system's reason on err).
   int Finish(std::ostream& err);
 
   /// Frames to run: --frames and --seconds, the shorter bound; with neither, kDefaultFrames

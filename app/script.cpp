@@ -1,11 +1,11 @@
 #include "app/script.h"
 
 #include <array>
-#include <fstream>
-#include <sstream>
+#include <algorithm>
 
 #include <nlohmann/json.hpp>
 
+#include "host/json/input_file.h"
 #include "host/json/json_document.h"
 #include "host/json/json_fields.h"
 
@@ -75,6 +75,8 @@ std::string ScriptError::ToString() const {
 std::vector<ScriptEvent> ParseScript(std::string_view text, const std::string& file, const ScriptRules& rules,
                                      std::vector<ScriptError>& errors) {
   std::vector<ScriptEvent> events;
+  std::size_t reported = 0;  // faults listed
+  std::size_t more = 0;      // faults counted past kMaxScriptFaults
   long long lastFrame = 0;
   int lastFrameLine = 0;
   int number = 0;
@@ -91,7 +93,7 @@ std::vector<ScriptEvent> ParseScript(std::string_view text, const std::string& f
 
     ScriptEvent event;
     event.line = number;
-    host::JsonFaults faults;
+    host::JsonFaults faults(kMaxScriptFaults - std::min(reported, kMaxScriptFaults));
     bool good = ParseLine(line, rules, event, faults);
     if (event.frame > 0) {
       if (event.frame < lastFrame) {
@@ -104,21 +106,28 @@ std::vector<ScriptEvent> ParseScript(std::string_view text, const std::string& f
       }
     }
     for (const host::JsonFault& fault : faults.kept()) errors.push_back({file, number, fault.pointer, fault.message});
+    reported += faults.kept().size();
+    more += faults.dropped();
     if (good) events.push_back(std::move(event));
   }
+  if (more > 0) errors.push_back({file, 0, "", "\u2026 and " + std::to_string(more) + " more faults", more});
   return events;
 }
 
 std::vector<ScriptEvent> ReadScript(const std::filesystem::path& path, const ScriptRules& rules,
                                     std::vector<ScriptError>& errors) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    errors.push_back({path.string(), 0, "", "cannot open the script"});
+  std::string text;
+  if (host::InputFileResult read = host::ReadInputFile(path, kMaxScriptBytes, text); !read.ok()) {
+    errors.push_back({path.string(), 0, "", "script " + read.message});
     return {};
   }
-  std::ostringstream text;
-  text << in.rdbuf();
-  return ParseScript(text.str(), path.string(), rules, errors);
+  return ParseScript(text, path.string(), rules, errors);
+}
+
+std::size_t CountFaults(const std::vector<ScriptError>& errors) {
+  std::size_t count = 0;
+  for (const ScriptError& e : errors) count += e.count;
+  return count;
 }
 
 }  // namespace app

@@ -5,6 +5,7 @@
 // reported with its file and line number.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -36,6 +37,7 @@ struct ScriptError {
   int line = 0;         // 0: the whole file
   std::string pointer;  // JSON pointer of the place in the line; empty for the whole line
   std::string message;
+  std::size_t count = 1;  // faults it reports: 1, or the number left out ("… and 12 more faults")
   /// "FILE:LINE: POINTER: MESSAGE", without the parts that are empty or 0.
   std::string ToString() const;
 };
@@ -45,10 +47,19 @@ struct ScriptRules {
   host::Vec2 screen{540.0f, 960.0f};               // pointer positions lie within it
 };
 
+/// Largest script read (16 MiB, over an hour of input at a line a frame); a larger one is refused unread.
+inline constexpr std::uintmax_t kMaxScriptBytes = 16 * 1024 * 1024;
+/// A script reports its first faults only, then one entry with the number left out.
+inline constexpr std::size_t kMaxScriptFaults = 100;
+
 /// Checks a script's text; returns its events in file order (frames never decrease).
 std::vector<ScriptEvent> ParseScript(std::string_view text, const std::string& file, const ScriptRules& rules,
                                      std::vector<ScriptError>& errors);
+/// Reads a script file: a regular file (a directory, device or FIFO is refused) of at most
+/// kMaxScriptBytes, then ParseScript.
 std::vector<ScriptEvent> ReadScript(const std::filesystem::path& path, const ScriptRules& rules,
                                     std::vector<ScriptError>& errors);
+/// Every fault the errors report, those left out too.
+std::size_t CountFaults(const std::vector<ScriptError>& errors);
 
 }  // namespace app

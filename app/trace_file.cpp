@@ -1,6 +1,7 @@
 #include "app/trace_file.h"
 
 #include <charconv>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +13,7 @@ namespace app {
 namespace {
 
 std::FILE* g_file = nullptr;
+int g_error = 0;  // errno of the first write that failed
 std::string g_line;  // reused, so a publication allocates nothing once it has grown
 
 template <class T>
@@ -34,30 +36,40 @@ void WriteLine(std::string_view channel, std::string_view argsJson) {
   line += ", \"args\": ";
   line += argsJson;
   line += "}\n";
-  std::fwrite(line.data(), 1, line.size(), g_file);
+  if (std::fwrite(line.data(), 1, line.size(), g_file) != line.size() && g_error == 0) g_error = errno ? errno : EIO;
 }
 
 }  // namespace
 
 bool TraceFile::Start(const std::filesystem::path& path, std::string& error) {
-  Stop();
+  Stop(error);
+  error.clear();
   g_file = std::fopen(path.c_str(), "wb");
   if (!g_file) {
     error = "cannot write the trace file " + path.string() + ": " + std::strerror(errno);
     return false;
   }
+  g_error = 0;
   g_line.reserve(512);
   game::SignalTrace::SetWriter(&WriteLine);
   return true;
 }
 
-bool TraceFile::Stop() {
+bool TraceFile::Stop(std::string& error) {
   if (!g_file) return true;
   game::SignalTrace::SetWriter(nullptr);
-  bool good = std::ferror(g_file) == 0;
-  good = std::fclose(g_file) == 0 && good;
+  errno = 0;
+  if (std::fflush(g_file) != 0 && g_error == 0) g_error = errno ? errno : EIO;
+  if (std::fclose(g_file) != 0 && g_error == 0) g_error = errno ? errno : EIO;
   g_file = nullptr;
-  return good;
+  if (g_error == 0) return true;
+  error = std::strerror(g_error);
+  return false;
+}
+
+bool TraceFile::Stop() {
+  std::string unused;
+  return Stop(unused);
 }
 
 }  // namespace app

@@ -14,7 +14,8 @@ class TraceFile {
  public:
   /// Opens (truncates) the file and starts tracing; false, with a reason, when it cannot.
   static bool Start(const std::filesystem::path& path, std::string& error);
-  /// Stops tracing and closes the file; false when a write failed.
+  /// Stops tracing and closes the file; false, with the system's reason, when a write failed.
+  static bool Stop(std::string& error);
   static bool Stop();
 };
 

@@ -2,12 +2,12 @@
 
 #include <algorithm>
 #include <array>
-#include <fstream>
 #include <map>
-#include <sstream>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
+#include "host/json/input_file.h"
 #include "host/json/json_document.h"
 #include "host/json/json_fields.h"
 
@@ -172,13 +172,14 @@ class Fields : public JsonFields {
   /// A list of references to one kind of thing, each once.
   std::vector<int> Refs(std::string_view key, IdKind kind) {
     std::vector<int> refs;
+    std::set<int> listed;
     const json* array = Array(key);
     if (!array) return refs;
     for (std::size_t i = 0; i < array->size(); ++i) {
       std::string at = JoinPointer(At(key), i);
       int index = check_.Resolve((*array)[i], kind, at);
       if (index < 0) continue;
-      if (std::find(refs.begin(), refs.end(), index) != refs.end()) {
+      if (!listed.insert(index).second) {
         check_.Fail(at, host::Echo((*array)[i]) + " is listed twice");
         continue;
       }
@@ -388,7 +389,7 @@ std::string LevelError::ToString() const {
 
 std::optional<LevelData> ParseLevel(std::string_view text, const std::string& file, const std::string& name,
                                     std::vector<LevelError>& errors) {
-  host::JsonFaults faults;
+  host::JsonFaults faults(kMaxReportedFaults);
   json document;
   std::optional<LevelData> level;
   if (host::ParseJson(text, document, faults)) {
@@ -400,30 +401,24 @@ std::optional<LevelData> ParseLevel(std::string_view text, const std::string& fi
     if (faults.empty()) level = std::move(read);
   }
   for (const host::JsonFault& f : faults.kept()) errors.push_back({file, f.pointer, f.message});
+  if (const std::size_t more = faults.dropped(); more > 0)
+    errors.push_back({file, "", "\u2026 and " + std::to_string(more) + " more faults", more});
   return level;
 }
 
 std::optional<LevelData> ReadLevelFile(const std::filesystem::path& path, std::vector<LevelError>& errors) {
-  const std::string file = path.string();
-  std::error_code ec;
-  const std::uintmax_t bytes = std::filesystem::file_size(path, ec);
-  if (ec) {
-    errors.push_back({file, "", "cannot read: " + ec.message()});
+  std::string text;
+  if (host::InputFileResult read = host::ReadInputFile(path, kMaxLevelFileBytes, text); !read.ok()) {
+    errors.push_back({path.string(), "", "file " + read.message});
     return std::nullopt;
   }
-  if (bytes > kMaxLevelFileBytes) {
-    errors.push_back({file, "", "file is " + std::to_string(bytes) + " bytes, over the limit of 1 MiB (" +
-                                    std::to_string(kMaxLevelFileBytes) + " bytes)"});
-    return std::nullopt;
-  }
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  if (!in && !in.eof()) {
-    errors.push_back({file, "", "cannot read the file"});
-    return std::nullopt;
-  }
-  return ParseLevel(text.str(), file, path.stem().string(), errors);
+  return ParseLevel(text, path.string(), path.stem().string(), errors);
+}
+
+std::size_t LevelSet::FaultCount() const {
+  std::size_t count = 0;
+  for (const LevelError& e : errors) count += e.count;
+  return count;
 }
 
 bool IsLevelFileName(std::string_view name) {

@@ -17,6 +17,8 @@ namespace content {
 
 /// Largest level file read (1 MiB); a larger file is reported unread.
 inline constexpr std::uintmax_t kMaxLevelFileBytes = 1024 * 1024;
+/// A file reports its first faults only, then one line with the number left out.
+inline constexpr std::size_t kMaxReportedFaults = 100;
 /// The scene controller's random pick past the end of the list needs three levels.
 inline constexpr std::size_t kMinLevelCount = 3;
 
@@ -24,17 +26,20 @@ struct LevelError {
   std::string file;     // as it was named to the reader
   std::string pointer;  // JSON pointer of the fault; empty for the whole file
   std::string message;
+  std::size_t count = 1;  // faults it reports: 1, or the number left out ("… and 12 more faults")
 
   /// "FILE: POINTER: MESSAGE", or "FILE: MESSAGE" for the whole file.
   std::string ToString() const;
 };
 
 /// Checks one level document. `file` names it in errors; `name` becomes LevelData::name.
-/// Returns the data when the document has no fault; appends every fault to errors otherwise.
+/// Returns the data when the document has no fault; appends its faults to errors otherwise
+/// (the first kMaxReportedFaults, then one entry counting the rest).
 std::optional<LevelData> ParseLevel(std::string_view text, const std::string& file, const std::string& name,
                                     std::vector<LevelError>& errors);
 
-/// Reads and checks one file (refusing one over kMaxLevelFileBytes). Its name is its stem.
+/// Reads and checks one file: a regular file (a directory, device or FIFO is refused) of at
+/// most kMaxLevelFileBytes. Its name is its stem.
 std::optional<LevelData> ReadLevelFile(const std::filesystem::path& path, std::vector<LevelError>& errors);
 
 struct LevelSet {
@@ -42,6 +47,8 @@ struct LevelSet {
   std::vector<LevelError> errors;
   std::size_t filesRead = 0;
   bool ok() const { return errors.empty(); }
+  /// Every fault, those left out of errors too.
+  std::size_t FaultCount() const;
 };
 
 /// Every NN-name.json of dir, in file-name order. Other files (README.md) are skipped; a

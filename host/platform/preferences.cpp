@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <system_error>
 #include <utility>
 
+#include "host/json/input_file.h"
 #include "host/json/json_document.h"
 
 namespace host {
@@ -25,7 +27,8 @@ using Json = nlohmann::json;
 
 struct Store {
   bool useFile = false;
-  fs::path path;
+  fs::path path;    // as given, for messages
+  fs::path target;  // the file read and replaced: path with its symbolic links followed
   Json values = Json::object();  // sorted by key, so the file's order is stable
   bool dirty = false;            // memory holds changes the file lacks (a write failed)
   bool warnedWrite = false;      // write-through warns once until a write works again
@@ -57,37 +60,40 @@ bool ToInt(const Json& value, int& out) {
   return false;
 }
 
-// Reads and parses the file. Returns why it cannot be used, or "" when it was read or is absent.
-std::string ReadFile(const fs::path& path, Json& out) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    if (errno == ENOENT) return {};
-    return "cannot be opened (" + ErrnoText(errno) + ")";
+// The file a path leads to: its symbolic links followed (up to a bound), so the link's target
+// is read and replaced, never the link itself. A path that leads nowhere yet is returned as far
+// as it goes: it is created there.
+std::string ResolveLinks(const fs::path& path, fs::path& target) {
+  target = path;
+  for (int hop = 0; hop < 40; ++hop) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) return {};
+    std::error_code ec;
+    const fs::path next = fs::read_symlink(target, ec);
+    if (ec) return "cannot follow the symbolic link " + target.string() + " (" + ec.message() + ")";
+    target = next.is_absolute() ? next : target.parent_path() / next;
   }
+  return "has too many levels of symbolic links";
+}
+
+// Why path may not serve as the preferences file, or "" when it is a regular file or absent.
+std::string Unusable(const fs::path& path, fs::path& target) {
+  if (path.empty()) return "the path is empty";
+  if (std::string fault = ResolveLinks(path, target); !fault.empty()) return fault;
   struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return "not a regular file";
-  }
-  if (static_cast<std::uintmax_t>(info.st_size) > Preferences::kMaxFileBytes) {
-    ::close(fd);
-    return "larger than 1 MiB (" + std::to_string(info.st_size) + " bytes)";
-  }
-  std::string text(static_cast<std::size_t>(info.st_size), '\0');
-  std::size_t got = 0;
-  while (got < text.size()) {
-    const ssize_t n = ::read(fd, text.data() + got, text.size() - got);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      const int err = errno;
-      ::close(fd);
-      return "cannot be read (" + ErrnoText(err) + ")";
-    }
-    if (n == 0) break;  // shrank under us: parse what is there
-    got += static_cast<std::size_t>(n);
-  }
-  ::close(fd);
-  text.resize(got);
+  if (::stat(target.c_str(), &info) == 0 && !S_ISREG(info.st_mode))
+    return std::string("is ") + FileKindName(info.st_mode) + ", not a regular file";
+  return {};
+}
+
+// Reads and parses the file. Returns why it cannot be used, or "" when it was read or is absent.
+std::string ReadFile(const fs::path& path, Json& out, bool& keepAside) {
+  keepAside = true;
+  std::string text;
+  const InputFileResult read = ReadInputFile(path, Preferences::kMaxFileBytes, text);
+  if (read.fault == InputFileResult::Fault::Missing) return {};
+  if (read.fault == InputFileResult::Fault::NotRegular) keepAside = false;  // not ours to move
+  if (!read.ok()) return read.message;
 
   // Keys given twice keep the last, as the file has always been read.
   JsonReadOptions options;
@@ -115,11 +121,42 @@ std::string KeepAside(const fs::path& path, fs::path& aside) {
   return "no free name left";
 }
 
+// Each write goes through a temporary file of its own beside the real one,
+// "<name>.tmp-<pid>-XXXXXX", so two processes saving at once never write into one file.
+std::string TemporaryPrefix(const fs::path& target) { return target.filename().string() + ".tmp-"; }
+
+bool ProcessIsGone(long pid) { return pid > 0 && ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH; }
+
+// Removes temporary files that a write of a process now gone (or an earlier, aborted write of
+// this one: writes never overlap within a process) left behind.
+void RemoveLeftovers(const fs::path& target) {
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
+  const std::string prefix = TemporaryPrefix(target);
+  const std::string older = target.filename().string() + ".tmp";  // the single name of earlier versions
+  std::error_code ec;
+  for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string name = it->path().filename().string();
+    bool leftover = name == older;
+    if (!leftover && name.rfind(prefix, 0) == 0) {
+      const long pid = std::strtol(name.c_str() + prefix.size(), nullptr, 10);
+      leftover = pid == ::getpid() || ProcessIsGone(pid);
+    }
+    std::error_code typeEc;
+    if (leftover && it->symlink_status(typeEc).type() == fs::file_type::regular) ::unlink(it->path().c_str());
+  }
+}
+
 void Load(Store& s) {
   Json loaded;
-  if (const std::string fault = ReadFile(s.path, loaded); !fault.empty()) {
+  bool keepAside = true;
+  if (const std::string fault = ReadFile(s.target, loaded, keepAside); !fault.empty()) {
+    if (!keepAside) {
+      Warn(s.path.string() + ": " + fault + "; left as it is; values kept in memory only");
+      s.useFile = false;
+      return;
+    }
     fs::path aside;
-    const std::string moveFault = KeepAside(s.path, aside);
+    const std::string moveFault = KeepAside(s.target, aside);
     Warn(s.path.string() + ": " + fault + "; " +
          (moveFault.empty() ? "moved to " + aside.string() : "could not be moved aside (" + moveFault + ")") +
          "; starting from defaults");
@@ -129,31 +166,43 @@ void Load(Store& s) {
   for (const auto& [key, value] : loaded.items()) {
     int unused = 0;
     if (!ToInt(value, unused))
-      Warn(s.path.string() + ": key " + Quote(key) + " holds " + Echo(value) +
-           ", not a 32-bit integer; it reads as 0");
+      Warn(s.path.string() + ": key " + Quote(key) + " holds " + Echo(value) + ", not a 32-bit integer; it reads as 0");
   }
   s.values = std::move(loaded);
 }
 
-// Writes text to path by way of "<path>.tmp": write, fsync, rename, so the file on disk is the
-// old content or the new, never a mix. Returns why it failed, or "" on success.
-std::string WriteAtomically(const fs::path& path, const std::string& text,
+// Writes text to target by way of a temporary file of its own: write, fsync, rename, so the
+// file on disk is the old content or the new, never a mix. The new file keeps the old one's
+// mode (and owner, where we may set it). Returns why it failed, or "" on success.
+std::string WriteAtomically(const fs::path& target, const std::string& text,
                             const Preferences::Testing::BeforeRename& beforeRename) {
-  const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
   std::error_code ec;
   fs::create_directories(folder, ec);
   if (ec) return "cannot create folder " + folder.string() + " (" + ec.message() + ")";
 
-  fs::path temporary = path;
-  temporary += ".tmp";
-  // A leftover from an earlier crash is simply truncated here.
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0) return "cannot create " + temporary.string() + " (" + ErrnoText(errno) + ")";
+  struct stat old {};
+  const bool replacing = ::stat(target.c_str(), &old) == 0;
+  if (replacing && !S_ISREG(old.st_mode))
+    return target.string() + " is " + FileKindName(old.st_mode) + ", not a regular file; not replaced";
+
+  std::string name = (folder / (TemporaryPrefix(target) + std::to_string(::getpid()) + "-XXXXXX")).string();
+  const int fd = ::mkostemp(name.data(), O_CLOEXEC);
+  if (fd < 0) return "cannot create a temporary file in " + folder.string() + " (" + ErrnoText(errno) + ")";
+  const fs::path temporary = name;
   auto giveUp = [&](const char* step, int err) {
     ::close(fd);
     ::unlink(temporary.c_str());
     return std::string("cannot ") + step + " " + temporary.string() + " (" + ErrnoText(err) + ")";
   };
+  if (replacing) {
+    if (old.st_uid != ::geteuid() || old.st_gid != ::getegid()) (void)::fchown(fd, old.st_uid, old.st_gid);
+    if (::fchmod(fd, old.st_mode & 07777) != 0) return giveUp("set the mode of", errno);
+  } else {
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::fchmod(fd, 0644 & ~mask) != 0) return giveUp("set the mode of", errno);
+  }
   std::size_t done = 0;
   while (done < text.size()) {
     const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
@@ -172,10 +221,15 @@ std::string WriteAtomically(const fs::path& path, const std::string& text,
     ::unlink(temporary.c_str());
     return "write of " + temporary.string() + " aborted before the rename";
   }
-  if (::rename(temporary.c_str(), path.c_str()) != 0) {
+  // Whatever took the file's place meanwhile, a rename would replace it: only a file is replaced.
+  if (struct stat now {}; ::lstat(target.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
+    ::unlink(temporary.c_str());
+    return target.string() + " is " + FileKindName(now.st_mode) + ", not a regular file; not replaced";
+  }
+  if (::rename(temporary.c_str(), target.c_str()) != 0) {
     const int err = errno;
     ::unlink(temporary.c_str());
-    return "cannot rename " + temporary.string() + " to " + path.string() + " (" + ErrnoText(err) + ")";
+    return "cannot rename " + temporary.string() + " to " + target.string() + " (" + ErrnoText(err) + ")";
   }
   // Makes the rename itself survive a power cut; the data is already safe if this fails.
   if (const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
@@ -187,7 +241,7 @@ std::string WriteAtomically(const fs::path& path, const std::string& text,
 
 bool Flush(Store& s, bool alwaysWarn) {
   s.dirty = true;
-  const std::string fault = WriteAtomically(s.path, s.values.dump(2) + "\n", s.beforeRename);
+  const std::string fault = WriteAtomically(s.target, s.values.dump(2) + "\n", s.beforeRename);
   if (fault.empty()) {
     s.dirty = false;
     s.warnedWrite = false;
@@ -236,20 +290,37 @@ bool Preferences::Save() {
   return Flush(s, true);
 }
 
-void Preferences::UseFile(const std::filesystem::path& path) {
+std::string Preferences::CheckFile(const std::filesystem::path& path, std::filesystem::path* target) {
+  fs::path resolved;
+  std::string fault = Unusable(path, resolved);
+  if (target) *target = resolved;
+  return fault;
+}
+
+bool Preferences::UseFile(const std::filesystem::path& path, std::string* refusal) {
+  UseMemory();
   Store& s = State();
+  fs::path target;
+  if (std::string fault = Unusable(path, target); !fault.empty()) {
+    if (refusal)
+      *refusal = std::move(fault);
+    else
+      Warn(path.string() + ": " + fault + "; not used; values kept in memory only");
+    return false;
+  }
   s.useFile = true;
   s.path = path;
-  s.values = Json::object();
-  s.dirty = false;
-  s.warnedWrite = false;
+  s.target = target;
+  RemoveLeftovers(s.target);
   Load(s);
+  return true;
 }
 
 void Preferences::UseMemory() {
   Store& s = State();
   s.useFile = false;
   s.path.clear();
+  s.target.clear();
   s.values = Json::object();
   s.dirty = false;
   s.warnedWrite = false;

@@ -1,8 +1,10 @@
 // Preferences: the player's small persistent store of integers by string key; an absent key
-// reads 0. One backend at a time serves the whole run: a JSON file (written to a temporary
-// file and renamed over the old one, so the file on disk is always the old or the new
-// content) or memory (tests, scripted runs). An unreadable file is kept aside under a new
-// name, one warning goes to stderr, and play starts from defaults.
+// reads 0. One backend at a time serves the whole run: a JSON file (each write goes to a
+// temporary file of its own beside it, which is synced and renamed over the old one, so the
+// file on disk is always some complete version, even with two processes saving at once, and
+// keeps its mode) or memory (tests, scripted runs). An unreadable file is kept aside under a
+// new name, one warning goes to stderr, and play starts from defaults. Temporary files left by
+// a process that died mid-write are removed when the file is next used.
 //
 // The store owns its values; the file is only a copy of them. Until the app calls UseFile the
 // store serves from memory, so nothing touches a player's file by accident.
@@ -38,7 +40,14 @@ class Preferences {
   static bool Save();
 
   /// Serves from a JSON file at path, loading it now; changes are written through on each set.
-  static void UseFile(const std::filesystem::path& path);
+  /// Only a regular file, or a path where none is yet, is ever read, moved aside or replaced:
+  /// a symbolic link is followed and its target used. Anything else (an empty path, a
+  /// directory, a device, a FIFO) is refused and left untouched: the store then serves from
+  /// memory and UseFile returns false, with the reason in refusal (or on stderr without it).
+  static bool UseFile(const std::filesystem::path& path, std::string* refusal = nullptr);
+  /// Why path cannot serve as the file (as UseFile would refuse it), or "" when it can; target,
+  /// if given, receives the file that would be used (path with its links followed).
+  static std::string CheckFile(const std::filesystem::path& path, std::filesystem::path* target = nullptr);
   /// Serves from memory only; starts empty.
   static void UseMemory();
 

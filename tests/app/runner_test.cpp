@@ -132,7 +132,7 @@ TEST(Runner, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {
   const Case cases[] = {
       {{"--screenshot", "x.png", "--headless"}, "cannot be used with --headless"},
       {{"--at-frame", "3"}, "--at-frame needs --screenshot"},
-      {{"--screenshot", "x.png", "--at-frame", "0"}, "--at-frame must be 1 or more"},
+      {{"--screenshot", "x.png", "--at-frame", "0"}, "--at-frame: \"0\" is not an integer from 1 to 1000000000"},
       {{"--check-levels", ".", "--screenshot", "x.png"}, "takes no --screenshot"},
   };
   for (const Case& c : cases) {

@@ -55,7 +55,7 @@ class ScreensRender : public ::testing::Test {
     renderer_ = host::SceneRenderer::Create(error);
     ASSERT_TRUE(renderer_) << error;
     window_.DrawableSize(width_, height_);
-    ASSERT_EQ(setup_.Start(options_, err), app::kExitOk) << err.str();
+    ASSERT_EQ(setup_.Start(options_, inputs_, err), app::kExitOk) << err.str();
     host::SplashScreen::Show(0.5);
     session_ = std::make_unique<app::Session>(inputs_, false, err_);
     session_->scene().draw = [this] { renderer_->Draw(session_->scene(), host::Input::screenSize(), width_, height_); };

@@ -2,12 +2,24 @@
 // with the file and its line number.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/script.h"
 
 namespace {
+
+namespace fs = std::filesystem;
+
+std::string Deep(int levels) {
+  return "{\"frame\": 9, \"down\": true, \"x\": " + std::string(levels, '[') + std::string(levels, ']') + "}";
+}
 
 app::ScriptRules Rules() {
   return {[](std::string_view name) { return name == "StartButton" || name == "NextButton"; }, {540.0f, 960.0f}};
@@ -49,7 +61,7 @@ TEST(Script, ReadsEventsInFileOrder) {
 }
 
 TEST(Script, ReportsEveryBadLineWithItsNumber) {
-  const char* text =
+  const std::string text =
       "{\"frame\": 5, \"press\": \"FireButton\"}\n"       // 1: unknown button
       "{\"frame\": 4, \"down\": true}\n"                  // 2: goes back in time
       "{\"frame\": 6, \"pointer\": [541, 10]}\n"          // 3: off the screen
@@ -63,7 +75,9 @@ TEST(Script, ReportsEveryBadLineWithItsNumber) {
       "{\"frame\": 9, \"down\": true, \"down\": false}\n"     // 11: a key twice
       "{\"frame\": 9, \"damage\": \"lots\"}\n"              // 12: not a number
       "{\"frame\": 9, \"damage\": 1e9}\n"                   // 13: too much
-      "{\"frame\": 9, \"damage\": 2, \"down\": true}\n";    // 14: mixed
+      "{\"frame\": 9, \"damage\": 2, \"down\": true}\n"     // 14: mixed
+      "{\"frame\": 9, \"down\": true, \"x\": 1e999}\n"      // 15: a number beyond a double
+      + Deep(75000) + "\n";                               // 16: nested 75,000 deep
   std::vector<app::ScriptError> errors;
   std::vector<app::ScriptEvent> events = app::ParseScript(text, "bad.jsonl", Rules(), errors);
   EXPECT_TRUE(events.empty());
@@ -87,15 +101,57 @@ TEST(Script, ReportsEveryBadLineWithItsNumber) {
       "bad.jsonl:12: /damage: expected a number, got a string",
       "bad.jsonl:13: /damage: out of range: 1000000000.0 (expected a number from -1000000 to 1000000)",
       "bad.jsonl:14: a damage line takes nothing else; give the rest on lines of their own",
+      "bad.jsonl:15: number out of range at column 37: 1e999",
+      "bad.jsonl:16: /x/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nested deeper than 32 arrays "
+      "and objects",
   };
   EXPECT_EQ(lines, expected);
 }
 
-TEST(Script, MissingFileIsAnError) {
+// Only a regular file up to the cap is read: a directory is no empty script, /dev/zero is not
+// read until memory runs out, a FIFO is not waited on.
+TEST(Script, OnlyARegularFileUpToTheCapIsRead) {
+  const fs::path dir = fs::temp_directory_path() / ("orbit-script-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  fs::create_directories(dir / "folder");
+  ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);
+  {
+    std::ofstream big(dir / "big.jsonl");
+    big << "{\"frame\": 1, \"down\": true}\n";
+  }
+  fs::resize_file(dir / "big.jsonl", app::kMaxScriptBytes + 1);  // sparse: costs no disk
+  const std::pair<fs::path, std::string> cases[] = {
+      {"/nonexistent/script.jsonl", "script cannot be opened: No such file or directory"},
+      {dir / "folder", "script is a directory, not a regular file"},
+      {"/dev/zero", "script is a character device, not a regular file"},
+      {dir / "fifo", "script is a FIFO, not a regular file"},
+      {dir / "big.jsonl", "script is 16777217 bytes, over the limit of 16 MiB (16777216 bytes)"},
+  };
+  for (const auto& [path, message] : cases) {
+    std::vector<app::ScriptError> errors;
+    EXPECT_TRUE(app::ReadScript(path, Rules(), errors).empty());
+    ASSERT_EQ(errors.size(), 1u) << path;
+    EXPECT_EQ(errors[0].ToString(), path.string() + ": " + message);
+  }
+  fs::remove_all(dir);
+}
+
+TEST(Script, ManyFaultsReportTheFirstHundredThenACount) {
+  std::string text;
+  for (int i = 0; i < 5000; ++i) text += "{\"frame\": 1, \"press\": \"" + std::string(100000 / 5000, 'x') + "\"}\n";
   std::vector<app::ScriptError> errors;
-  app::ReadScript("/nonexistent/script.jsonl", Rules(), errors);
+  app::ParseScript(text, "many.jsonl", Rules(), errors);
+  ASSERT_EQ(errors.size(), app::kMaxScriptFaults + 1);
+  EXPECT_EQ(errors[99].ToString(), "many.jsonl:100: /press: unknown button \"" + std::string(20, 'x') + "\"");
+  EXPECT_EQ(errors.back().ToString(), "many.jsonl: \u2026 and 4900 more faults");
+  EXPECT_EQ(app::CountFaults(errors), 5000u);
+}
+
+TEST(Script, EchoedValuesAreClipped) {
+  std::vector<app::ScriptError> errors;
+  app::ParseScript("{\"frame\": 1, \"press\": \"" + std::string(100000, 'B') + "\"}", "s.jsonl", Rules(), errors);
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].ToString(), "/nonexistent/script.jsonl: cannot open the script");
+  EXPECT_EQ(errors[0].message, "unknown button \"" + std::string(64, 'B') + "\u2026\"");
 }
 
 }  // namespace

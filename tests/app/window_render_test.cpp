@@ -114,7 +114,7 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
   ASSERT_EQ(height, app::Window::kHeight);
 
   app::RunSetup setup;
-  ASSERT_EQ(setup.Start(options, err), app::kExitOk) << err.str();
+  ASSERT_EQ(setup.Start(options, inputs, err), app::kExitOk) << err.str();
   {
     app::Session session(inputs, false, err);
     host::Scene& scene = session.scene();

@@ -2,12 +2,15 @@
 // all faults at once; good files are read into the values they say; the shipped levels pass.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <nlohmann/json.hpp>
@@ -111,6 +114,13 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NotJson", [] { return std::string("{\n  \"enemyCount\": 1,\n}\n"); },
                 {{"", "not JSON: parse error at line 3, column 1"}}},
         BadCase{"NotAnObject", [] { return std::string("[1, 2]"); }, {{"", "expected an object, got an array"}}},
+        BadCase{"NumberBeyondADouble",
+                [] { return std::string("{\"levelCenter\": [0, 0, 1e999], \"enemyCount\": 0}"); },
+                {{"", "number out of range at line 1, column 28: 1e999"}}},
+        BadCase{"NestedTooDeep",
+                [] { return "{\"enemyCount\": 0, \"x\": " + std::string(75000, '[') + std::string(75000, ']') + "}"; },
+                {{"/x" + [] { std::string p; for (int i = 0; i < 31; ++i) p += "/0"; return p; }(),
+                  "nested deeper than 32 arrays and objects"}}},
         BadCase{"MissingField", [] { return With([](json& l) { l.erase("enemyCount"); }); },
                 {{"/enemyCount", "missing required field"}}},
         BadCase{"MissingNestedField", [] { return With([](json& l) { l["hostages"][0]["guard"].erase("position"); }); },
@@ -308,6 +318,72 @@ TEST_F(LevelDir, FileOverOneMebibyteIsRefusedUnread) {
   EXPECT_FALSE(content::ReadLevelFile(dir_ / "02-over.json", errors));
   ASSERT_EQ(errors.size(), 1u);
   EXPECT_EQ(errors[0].ToString(), File("02-over.json") + ": file is 1048577 bytes, over the limit of 1 MiB (1048576 bytes)");
+}
+
+// Files the reader must refuse with the system's reason, never read as empty or waited on.
+TEST_F(LevelDir, OddFilesAreFaultsWithTheirReason) {
+  WriteGood("01-a.json");
+  fs::create_symlink("02-loop.json", dir_ / "02-loop.json");
+  fs::create_symlink("nowhere.json", dir_ / "03-dangling.json");
+  ASSERT_EQ(::mkfifo((dir_ / "04-fifo.json").c_str(), 0644), 0);
+  content::LevelSet set = content::ReadLevelDir(dir_);
+  std::vector<std::string> lines;
+  for (const auto& e : set.errors) lines.push_back(e.ToString());
+  EXPECT_EQ(lines, (std::vector<std::string>{
+                       File("02-loop.json") + ": file cannot be opened: Too many levels of symbolic links",
+                       File("03-dangling.json") + ": file cannot be opened: No such file or directory",
+                       File("04-fifo.json") + ": file is a FIFO, not a regular file",
+                   }));
+}
+
+// A file the reader may not open says why. Run as root, the read happens in a child that has
+// dropped to an unprivileged user, for whom a mode-000 file is unreadable.
+TEST_F(LevelDir, UnreadableFileGivesTheSystemsReason) {
+  WriteGood("01-locked.json");
+  fs::permissions(dir_ / "01-locked.json", fs::perms::none);
+  int pipeFds[2];
+  ASSERT_EQ(::pipe(pipeFds), 0);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(pipeFds[0]);
+    if (::geteuid() == 0 && ::setuid(65534) != 0) ::_exit(3);
+    std::vector<content::LevelError> errors;
+    content::ReadLevelFile(dir_ / "01-locked.json", errors);
+    const std::string message = errors.empty() ? "read" : errors[0].ToString();
+    (void)!::write(pipeFds[1], message.data(), message.size());
+    ::_exit(0);
+  }
+  ::close(pipeFds[1]);
+  std::string message;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
+  ::close(pipeFds[0]);
+  int status = 0;
+  ::waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the child could not drop its privileges";
+  EXPECT_EQ(message, File("01-locked.json") + ": file cannot be opened: Permission denied");
+}
+
+// A file full of faults reports the first ones and a count, in time that grows with the file:
+// 960 KB of duplicate keys 30 deep once took hours and gigabytes to report.
+TEST_F(LevelDir, ManyFaultsReportTheFirstHundredThenACountQuickly) {
+  std::string open, close;
+  for (int i = 0; i < 30; ++i) open += "{\"level" + std::to_string(i) + "\": ", close += "}";
+  std::string body;
+  while (body.size() < 960 * 1024) body += "\"k\": 1, ";
+  Write("01-full.json", open + "{" + body + "\"k\": 1}" + close);
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<content::LevelError> errors;
+  EXPECT_FALSE(content::ReadLevelFile(dir_ / "01-full.json", errors));
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  ASSERT_EQ(errors.size(), content::kMaxReportedFaults + 1) << errors[0].ToString();
+  EXPECT_EQ(errors[0].pointer.rfind("/level0/level1/", 0), 0u);
+  EXPECT_NE(errors[0].message.find("duplicate key"), std::string::npos);
+  EXPECT_EQ(errors.back().message.rfind("\u2026 and ", 0), 0u) << errors.back().message;
+  content::LevelSet set;
+  set.errors = errors;
+  EXPECT_GT(set.FaultCount(), 100000u);
+  EXPECT_LT(seconds, 10.0) << "linear work takes well under a second here";
 }
 
 TEST(ShippedLevels, PassTheCheck) {

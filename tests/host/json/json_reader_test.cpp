@@ -61,6 +61,51 @@ TEST(JsonDocument, SyntaxFaultsGiveTheLibrarysLineAndColumn) {
       << faults.kept()[0].message;
 }
 
+TEST(JsonDocument, NumbersBeyondADoubleAreAFaultNotAThrow) {
+  for (const char* text : {"{\"x\": 1e999}", "[-1e400]", "{\"a\": {\"b\": [1, 2, 1" "0000000000e999]}}"}) {
+    SCOPED_TRACE(text);
+    JsonFaults faults;
+    json value;
+    EXPECT_FALSE(ParseJson(text, value, faults));
+    ASSERT_EQ(faults.count(), 1u);
+    EXPECT_EQ(faults.kept()[0].message.rfind("number out of range at line 1, column ", 0), 0u) << faults.kept()[0].message;
+  }
+}
+
+TEST(JsonDocument, NestingIsBoundedWherever) {
+  auto nested = [](int depth) { return std::string(depth, '[') + std::string(depth, ']'); };
+  JsonFaults faults;
+  json value;
+  EXPECT_TRUE(ParseJson(nested(kMaxJsonDepth), value, faults));
+  EXPECT_TRUE(faults.empty());
+  for (int depth : {kMaxJsonDepth + 1, 75000}) {
+    JsonFaults deep;
+    EXPECT_FALSE(ParseJson(nested(depth), value, deep));
+    ASSERT_EQ(deep.count(), 1u);
+    const JsonFault& f = deep.kept()[0];
+    EXPECT_EQ(f.pointer.size(), 2u * kMaxJsonDepth) << "the place of the array one too deep";
+    EXPECT_EQ(f.message, "nested deeper than 32 arrays and objects");
+  }
+  JsonFaults objects;
+  std::string deepObjects;
+  for (int i = 0; i < 40; ++i) deepObjects += "{\"k\": ";
+  EXPECT_FALSE(ParseJson(deepObjects + "1" + std::string(40, '}'), value, objects));
+  EXPECT_EQ(objects.count(), 1u);
+}
+
+TEST(JsonDocument, FaultListKeepsTheFirstAndCountsTheRest) {
+  std::string text = "{";
+  for (int i = 0; i < 1000; ++i) text += "\"k\": 1, ";
+  text += "\"k\": 1}";
+  JsonFaults faults(10);
+  json value;
+  EXPECT_TRUE(ParseJson(text, value, faults));
+  EXPECT_EQ(faults.count(), 1000u);
+  EXPECT_EQ(faults.kept().size(), 10u);
+  EXPECT_EQ(faults.dropped(), 990u);
+  EXPECT_TRUE(faults.full());
+}
+
 TEST(JsonFields, EachGetterChecksItsKindAndRange) {
   const json value = json::parse(R"({"n": 2.5, "i": 3.0, "f": 3.5, "b": "yes", "s": 7, "e": "Laser",
                                      "v": [1, 2], "w": [1, "x", 99], "o": 1, "far": 1e300, "nn": 1, "ok": true})");

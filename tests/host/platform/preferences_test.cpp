@@ -1,16 +1,24 @@
 #include "host/platform/preferences.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <nlohmann/json.hpp>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace host {
@@ -51,7 +59,16 @@ class PreferencesTest : public ::testing::Test {
     fs::remove_all(dir_);
   }
 
-  fs::path Temporary() const { return fs::path(path_.string() + ".tmp"); }
+  // Temporary files of writes beside the file ("prefs.json.tmp-<pid>-XXXXXX").
+  std::vector<fs::path> Temporaries() const {
+    std::vector<fs::path> found;
+    for (const auto& entry : fs::directory_iterator(dir_))
+      if (entry.path().filename().string().rfind("prefs.json.tmp", 0) == 0) found.push_back(entry.path());
+    return found;
+  }
+
+  // Every file below the test's folder with its content, for "nothing was touched".
+  std::map<std::string, std::string> Listing() const;
 
   fs::path dir_;
   fs::path path_;
@@ -79,7 +96,8 @@ TEST_F(PreferencesTest, ValuesRoundTripThroughTheFile) {
 
   const auto onDisk = nlohmann::json::parse(ReadText(nested));
   EXPECT_EQ(onDisk, nlohmann::json({{"Coins", -12}, {"Level", 6}, {"LevelCount", INT_MAX}, {"vibroEnabled", INT_MIN}}));
-  EXPECT_FALSE(fs::exists(nested.string() + ".tmp"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(nested.parent_path()), fs::directory_iterator()), 1)
+      << "nothing but the file";
 
   Preferences::DeleteAll();
   EXPECT_EQ(Preferences::GetInt("Level"), 0);
@@ -126,13 +144,17 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndDefaultsUsed) {
     const char* reason;  // part of the warning
   };
   std::string huge = "{\"Level\": 3" + std::string(Preferences::kMaxFileBytes, ' ') + "}";  // valid JSON, too big
+  // About 75,000 levels in 150 KB, under the size cap: deep enough to overflow a recursive reader's stack.
+  std::string deep = "{\"Coins\": 120, \"x\": " + std::string(75000, '[') + std::string(75000, ']') + "}";
   const Case cases[] = {
       {"not JSON", "Level = 3\n", "not JSON"},
       {"array", "[1, 2, 3]", "not a JSON object (it holds array)"},
       {"number", "42", "not a JSON object (it holds number)"},
       {"truncated", "{\"Level\": 3, \"Coi", "not JSON"},
       {"empty", "", "not JSON"},
-      {"over 1 MiB", huge, "larger than 1 MiB"},
+      {"over 1 MiB", huge, "is 1048588 bytes, over the limit of 1 MiB"},
+      {"number too large", "{\"Coins\": 120, \"x\": 1e999}", "number out of range at line 1, column 25: 1e999"},
+      {"nested too deep", deep, "/x/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nested deeper than 32"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -207,16 +229,20 @@ TEST_F(PreferencesTest, CrashBetweenWriteAndRenameKeepsTheOldFile) {
   Preferences::Testing::SetBeforeRename({});
 
   EXPECT_EQ(ReadText(path_), before);
-  ASSERT_TRUE(fs::exists(Temporary())) << "the crash left the new content in the temporary file";
-  EXPECT_EQ(nlohmann::json::parse(ReadText(Temporary()))["Coins"], 20);
+  const std::vector<fs::path> left = Temporaries();
+  ASSERT_EQ(left.size(), 1u) << "the crash left the new content in its temporary file";
+  EXPECT_EQ(left[0].filename().string().rfind("prefs.json.tmp-" + std::to_string(::getpid()) + "-", 0), 0u);
+  EXPECT_EQ(nlohmann::json::parse(ReadText(left[0]))["Coins"], 20);
 
-  // The next run loads the old content, unbothered by the leftover, and writes over it.
+  // The next use loads the old content and removes the leftover (no write of this process is
+  // under way then).
   CaptureStderr();
   Preferences::UseFile(path_);
   EXPECT_EQ(GetCapturedStderr(), "");
   EXPECT_EQ(Preferences::GetInt("Coins"), 10);
+  EXPECT_TRUE(Temporaries().empty());
   Preferences::SetInt("Coins", 30);
-  EXPECT_FALSE(fs::exists(Temporary()));
+  EXPECT_TRUE(Temporaries().empty());
   Preferences::UseFile(path_);
   EXPECT_EQ(Preferences::GetInt("Coins"), 30);
 }
@@ -234,7 +260,7 @@ TEST_F(PreferencesTest, AbortedWriteWarnsKeepsOldFileAndSaveRetries) {
   EXPECT_EQ(CountLines(warnings), 2) << "one for the failed set, one for the failed Save: " << warnings;
   EXPECT_NE(warnings.find("cannot save " + path_.string()), std::string::npos) << warnings;
   EXPECT_EQ(ReadText(path_), before);
-  EXPECT_FALSE(fs::exists(Temporary())) << "a failed write cleans up after itself";
+  EXPECT_TRUE(Temporaries().empty()) << "a failed write cleans up after itself";
   EXPECT_EQ(Preferences::GetInt("Coins"), 20) << "the value stays in memory";
 
   Preferences::Testing::SetBeforeRename({});
@@ -263,6 +289,194 @@ TEST_F(PreferencesTest, UnwritablePathWarnsAndKeepsValuesInMemory) {
   EXPECT_EQ(Preferences::GetInt("Level"), 3);
   EXPECT_EQ(Preferences::GetInt("Coins"), 8);
   EXPECT_EQ(ReadText(dir_ / "blocker"), "");
+}
+
+// Anything but a regular file (or none yet) is refused before it is read, moved or replaced.
+TEST_F(PreferencesTest, NonRegularPathsAreRefusedAndLeftUntouched) {
+  fs::create_directories(dir_ / "folder");
+  WriteText(dir_ / "folder" / "inside", "kept");
+  ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+  const bool canMakeDevices = ::mknod((dir_ / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+  struct Case {
+    fs::path path;
+    const char* reason;
+  };
+  std::vector<Case> cases{{dir_ / "folder", "is a directory, not a regular file"},
+                          {dir_ / "fifo", "is a FIFO, not a regular file"},
+                          {"", "the path is empty"}};
+  if (canMakeDevices) cases.push_back({dir_ / "null", "is a character device, not a regular file"});
+  const auto before = Listing();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path.string());
+    std::string refusal;
+    EXPECT_FALSE(Preferences::UseFile(c.path, &refusal));  // returns at once: a FIFO is never opened for reading
+    EXPECT_EQ(refusal, c.reason);
+    EXPECT_EQ(Preferences::CheckFile(c.path), c.reason);
+    Preferences::SetInt("Coins", 5);  // served from memory
+    EXPECT_EQ(Preferences::GetInt("Coins"), 5);
+    EXPECT_TRUE(Preferences::Save());
+    EXPECT_EQ(Listing(), before);
+  }
+  if (!canMakeDevices) GTEST_SKIP() << "no permission to make a device node; the other kinds were checked";
+}
+
+TEST_F(PreferencesTest, SymbolicLinkIsFollowedAndItsTargetReplaced) {
+  fs::create_directories(dir_ / "real");
+  WriteText(dir_ / "real" / "progress.json", R"({"Level": 4})");
+  fs::create_symlink("real/progress.json", path_);
+  EXPECT_EQ(Preferences::CheckFile(path_), "");
+  ASSERT_TRUE(Preferences::UseFile(path_));
+  EXPECT_EQ(Preferences::GetInt("Level"), 4);
+  Preferences::SetInt("Level", 5);
+  EXPECT_TRUE(fs::is_symlink(path_)) << "the link stays a link";
+  EXPECT_EQ(nlohmann::json::parse(ReadText(dir_ / "real" / "progress.json"))["Level"], 5);
+
+  // A bad target is kept aside where it is; the link then leads to the new file.
+  WriteText(dir_ / "real" / "progress.json", "garbage");
+  CaptureStderr();
+  Preferences::UseFile(path_);
+  GetCapturedStderr();
+  Preferences::SetInt("Level", 6);
+  EXPECT_TRUE(fs::is_symlink(path_));
+  EXPECT_EQ(ReadText(dir_ / "real" / "progress.json.corrupt-1"), "garbage");
+  EXPECT_EQ(nlohmann::json::parse(ReadText(path_))["Level"], 6);
+
+  // A link that leads nowhere yet creates its target.
+  fs::create_symlink("real/later.json", dir_ / "later-link.json");
+  ASSERT_TRUE(Preferences::UseFile(dir_ / "later-link.json"));
+  Preferences::SetInt("Coins", 1);
+  EXPECT_TRUE(fs::is_symlink(dir_ / "later-link.json"));
+  EXPECT_EQ(nlohmann::json::parse(ReadText(dir_ / "real" / "later.json"))["Coins"], 1);
+}
+
+TEST_F(PreferencesTest, WriteKeepsTheFilesMode) {
+  for (fs::perms mode : {fs::perms::owner_read | fs::perms::owner_write,
+                         fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read}) {
+    WriteText(path_, R"({"Level": 1})");
+    fs::permissions(path_, mode);
+    Preferences::UseFile(path_);
+    Preferences::SetInt("Level", static_cast<int>(mode));
+    EXPECT_EQ(fs::status(path_).permissions(), mode);
+  }
+}
+
+std::map<std::string, std::string> PreferencesTest::Listing() const {
+  std::map<std::string, std::string> files;  // path -> content, or the kind of a non-file
+  for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
+    const auto type = entry.symlink_status().type();
+    files[entry.path().string()] = type == fs::file_type::regular ? ReadText(entry.path()) : "<" + std::to_string(int(type)) + ">";
+  }
+  return files;
+}
+
+// Runs body in a child process that ends with it; returns the child's id.
+template <class Body>
+pid_t Spawn(Body body) {
+  const pid_t pid = ::fork();
+  if (pid == 0) {
+    body();
+    ::_exit(0);
+  }
+  return pid;
+}
+
+bool IsCompleteObject(const std::string& text) {
+  try {
+    return nlohmann::json::parse(text).is_object();
+  } catch (const nlohmann::json::exception&) {
+    return false;
+  }
+}
+
+TEST_F(PreferencesTest, TwoProcessesSavingAtOnceAlwaysLeaveACompleteFile) {
+  // Padding makes each write several blocks, so a torn or emptied file would show.
+  {
+    Preferences::UseFile(path_);
+    for (int i = 0; i < 200; ++i) Preferences::SetInt("pad" + std::to_string(i), i);
+    Preferences::UseMemory();
+  }
+  auto writer = [&](const char* key) {
+    return Spawn([&, key] {
+      Preferences::UseFile(path_);
+      for (int i = 0; i < 300; ++i) Preferences::SetInt(key, i);
+    });
+  };
+  const pid_t a = writer("a");
+  const pid_t b = writer("b");
+  int reads = 0, incomplete = 0;
+  for (int status = 0; ::waitpid(a, &status, WNOHANG) == 0 || ::waitpid(b, &status, WNOHANG) == 0;) {
+    ++reads;
+    if (!IsCompleteObject(ReadText(path_))) ++incomplete;
+  }
+  ::waitpid(a, nullptr, 0);
+  ::waitpid(b, nullptr, 0);
+  EXPECT_GT(reads, 0);
+  EXPECT_EQ(incomplete, 0) << "of " << reads << " reads while both were saving";
+  // Each process writes its whole store, so the last write wins: the padding, its own key, and
+  // the other's if it started after the other's first save.
+  const auto last = nlohmann::json::parse(ReadText(path_));
+  EXPECT_TRUE(last.size() == 201u || last.size() == 202u) << last.size();
+  EXPECT_EQ(last.value("pad199", -1), 199);
+  EXPECT_TRUE(last.value("a", -1) == 299 || last.value("b", -1) == 299) << last.dump();
+  EXPECT_TRUE(Temporaries().empty());
+}
+
+TEST_F(PreferencesTest, LeftoversOfWritersThatDiedAreRemovedOthersKept) {
+  const pid_t dead = Spawn([] {});
+  ::waitpid(dead, nullptr, 0);
+  const fs::path deadWrite = dir_ / ("prefs.json.tmp-" + std::to_string(dead) + "-AbC123");
+  const fs::path olderName = dir_ / "prefs.json.tmp";
+  const fs::path liveWrite = dir_ / "prefs.json.tmp-1-XyZ789";  // pid 1 never dies
+  for (const fs::path& p : {deadWrite, olderName, liveWrite}) WriteText(p, "{}");
+  WriteText(path_, R"({"Level": 2})");
+  Preferences::UseFile(path_);
+  EXPECT_FALSE(fs::exists(deadWrite));
+  EXPECT_FALSE(fs::exists(olderName));
+  EXPECT_TRUE(fs::exists(liveWrite)) << "a live process may be about to rename it";
+  EXPECT_EQ(Preferences::GetInt("Level"), 2);
+}
+
+// A saving process killed at any moment leaves the old file or the new one, complete.
+TEST_F(PreferencesTest, KilledWhileSavingLeavesACompleteOldOrNewFile) {
+  const char* env = std::getenv("ORBIT_KILL_TRIALS");
+  const int trials = env ? std::atoi(env) : 30;
+  Preferences::UseFile(path_);
+  for (int i = 0; i < 100; ++i) Preferences::SetInt("pad" + std::to_string(i), i);
+  Preferences::UseMemory();
+  std::mt19937 random(12345);
+  int lastCoins = -1;
+  for (int trial = 0; trial < trials; ++trial) {
+    SCOPED_TRACE(trial);
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = Spawn([&] {
+      Preferences::UseFile(path_);
+      int coins = Preferences::GetInt("Coins");
+      char go = 1;
+      (void)!::write(ready[1], &go, 1);
+      for (;;) Preferences::SetInt("Coins", ++coins);
+    });
+    char go = 0;
+    ASSERT_EQ(::read(ready[0], &go, 1), 1);
+    ::close(ready[0]);
+    ::close(ready[1]);
+    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
+    ::kill(child, SIGKILL);
+    ::waitpid(child, nullptr, 0);
+
+    const std::string text = ReadText(path_);
+    ASSERT_TRUE(IsCompleteObject(text)) << text.substr(0, 200);
+    const auto saved = nlohmann::json::parse(text);
+    EXPECT_EQ(saved.size(), 101u);
+    const int coins = saved.value("Coins", -1);
+    EXPECT_GE(coins, lastCoins) << "never an older version than one already seen";
+    lastCoins = coins;
+    // The next use cleans up what the killed write left.
+    ASSERT_TRUE(Preferences::UseFile(path_));
+    EXPECT_TRUE(Temporaries().empty());
+    Preferences::UseMemory();
+  }
+  std::printf("%d kills, last saved Coins %d\n", trials, lastCoins);
 }
 
 }  // namespace
