@@ -1,25 +1,25 @@
-// 500 boxes dropped into a pile on a floor, 300 fixed steps: the time per step through our
-// layer (a Scene of GameObjects with BoxCollider + Rigidbody) against the same world stepped
-// through Bullet directly, in the same run. Prints "ratio physics_step VALUE" (ours over
-// Bullet, medians of the repetitions).
+// The physics layer against the same world stepped through Bullet alone, in the same run:
+//  physics_step     500 boxes dropped into a tumbling pile on a floor, 300 fixed steps;
+//  physics_resting  2,000 boxes standing in 200 towers, two levels under a root as level files
+//                   place them, settled until every one sleeps, then 300 fixed steps.
+// Our side is a Scene of GameObjects with BoxCollider + Rigidbody stepped one frame per fixed
+// step. Each repetition builds its world afresh and reports the time per step.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <algorithm>
 #include <chrono>
-#include <cmath>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
+#include "bench_runner.h"
 #include "host/core/scene.h"
+#include "host/math/rotation.h"
 #include "host/physics/collider.h"
 #include "host/physics/physics_world.h"
 #include "host/physics/rigidbody.h"
 
 namespace {
 
-constexpr int kBoxes = 500;
 constexpr int kSteps = 300;
 constexpr float kStep = 0.02f;
 
@@ -29,111 +29,157 @@ struct Placement {
 };
 
 // A 5 x 5 column, 20 layers high, each layer shifted and turned so the column tumbles.
-Placement PlaceBox(int i) {
+constexpr int kPileBoxes = 500;
+Placement PileBox(int i) {
   const int layer = i / 25, x = i % 5, z = (i / 5) % 5;
   const float shift = (layer % 2) * 0.3f;
   return {btVector3(x * 1.1f - 2.2f + shift, 1.0f + layer * 1.15f, z * 1.1f - 2.2f + shift),
           static_cast<float>(layer * 7)};
 }
 
-std::vector<double> g_ours, g_bullet;  // seconds per step, one entry per repetition
+// 200 towers of 10 unit boxes on a 20 x 10 grid, each box resting on the one below.
+constexpr int kTowers = 200, kTowerHeight = 10, kSettleSteps = 400;
+btVector3 TowerBase(int tower) { return btVector3((tower % 20) * 2.0f - 19.0f, 0.0f, (tower / 20) * 2.0f - 9.0f); }
+float BlockHeight(int level) { return 0.5f + static_cast<float>(level); }
 
-double StepSeconds(const std::chrono::steady_clock::time_point start) {
+double SecondsPerStep(std::chrono::steady_clock::time_point start) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() / kSteps;
 }
 
-void BM_PileThroughLayer(benchmark::State& state) {
-  for (auto _ : state) {
-    host::Scene scene;
+host::Vec3 ToVec3(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+
+// ---- through the layer ----------------------------------------------------------------------
+
+struct LayerWorld {
+  host::Scene scene;
+  std::vector<host::Rigidbody*> bodies;
+  LayerWorld() {
     host::PhysicsWorld::Attach(scene);
     host::GameObject& ground = scene.CreateObject("ground");
     ground.node().SetPosition({0.0f, -0.5f, 0.0f});
-    ground.AddComponent<host::BoxCollider>().SetSize({40.0f, 1.0f, 40.0f});
-    std::vector<host::GameObject*> boxes;
-    for (int i = 0; i < kBoxes; ++i) {
-      const Placement p = PlaceBox(i);
-      host::GameObject& box = scene.CreateObject("box");
-      box.node().SetPosition({p.position.x(), p.position.y(), p.position.z()});
-      box.node().SetEulerAngles({0.0f, p.yawDegrees, 0.0f});
-      box.AddComponent<host::BoxCollider>();
-      box.AddComponent<host::Rigidbody>();
-      boxes.push_back(&box);
-    }
-    scene.Step(kStep);  // everything joins the world
+    ground.AddComponent<host::BoxCollider>().SetSize({60.0f, 1.0f, 60.0f});
+  }
+  host::GameObject& AddBox(host::Node* parent, const host::Vec3& localPosition, float yawDegrees) {
+    host::GameObject& box = scene.CreateObject("box", parent);
+    box.node().SetLocalPosition(localPosition);
+    box.node().SetLocalEulerAngles({0.0f, yawDegrees, 0.0f});
+    box.AddComponent<host::BoxCollider>();
+    bodies.push_back(&box.AddComponent<host::Rigidbody>());
+    return box;
+  }
+  int Sleeping() const {
+    int n = 0;
+    for (const host::Rigidbody* rb : bodies) n += rb->IsSleeping() ? 1 : 0;
+    return n;
+  }
+};
 
+void BM_PileThroughLayer(benchmark::State& state) {
+  for (auto _ : state) {
+    LayerWorld w;
+    for (int i = 0; i < kPileBoxes; ++i) w.AddBox(nullptr, ToVec3(PileBox(i).position), PileBox(i).yawDegrees);
+    w.scene.Step(kStep);  // everything joins the world
     const auto start = std::chrono::steady_clock::now();
-    for (int s = 0; s < kSteps; ++s) scene.Step(kStep);
-    const double perStep = StepSeconds(start);
-    state.SetIterationTime(perStep);
-    g_ours.push_back(perStep);
-
-    double height = 0.0;
-    for (host::GameObject* b : boxes) height += b->node().position().y;
-    state.counters["mean_height"] = height / kBoxes;
+    for (int s = 0; s < kSteps; ++s) w.scene.Step(kStep);
+    state.SetIterationTime(SecondsPerStep(start));
   }
 }
+
+void BM_RestingThroughLayer(benchmark::State& state) {
+  for (auto _ : state) {
+    LayerWorld w;
+    host::GameObject& level = w.scene.CreateObject("level");
+    for (int t = 0; t < kTowers; ++t) {
+      host::GameObject& structure = w.scene.CreateObject("structure", &level.node());
+      structure.node().SetLocalPosition(ToVec3(TowerBase(t)));
+      for (int k = 0; k < kTowerHeight; ++k) w.AddBox(&structure.node(), {0.0f, BlockHeight(k), 0.0f}, 0.0f);
+    }
+    for (int s = 0; s < kSettleSteps; ++s) w.scene.Step(kStep);
+    state.counters["asleep"] = w.Sleeping();
+    const auto start = std::chrono::steady_clock::now();
+    for (int s = 0; s < kSteps; ++s) w.scene.Step(kStep);
+    state.SetIterationTime(SecondsPerStep(start));
+    state.counters["asleep_after"] = w.Sleeping();
+  }
+}
+
+// ---- through Bullet alone -------------------------------------------------------------------
+
+struct BulletWorld {
+  btDefaultCollisionConfiguration config;
+  btCollisionDispatcher dispatcher{&config};
+  btDbvtBroadphase broadphase;
+  btSequentialImpulseConstraintSolver solver;
+  btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+  btBoxShape groundShape{btVector3(30.0f, 0.5f, 30.0f)};
+  btBoxShape boxShape{btVector3(0.5f, 0.5f, 0.5f)};
+  std::unique_ptr<btRigidBody> ground;
+  std::vector<std::unique_ptr<btRigidBody>> boxes;
+
+  BulletWorld() {
+    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
+    btRigidBody::btRigidBodyConstructionInfo info(0.0f, nullptr, &groundShape);
+    info.m_startWorldTransform.setOrigin(btVector3(0.0f, -0.5f, 0.0f));
+    ground = std::make_unique<btRigidBody>(info);
+    world.addRigidBody(ground.get());
+  }
+  ~BulletWorld() {
+    for (auto& b : boxes) world.removeRigidBody(b.get());
+    world.removeRigidBody(ground.get());
+  }
+  void AddBox(const btVector3& position, float yawDegrees) {
+    btVector3 inertia;
+    boxShape.calculateLocalInertia(1.0f, inertia);
+    btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape, inertia);
+    const host::Quat q = glm::normalize(host::EulerToQuat({0.0f, yawDegrees, 0.0f}));  // the pose the layer starts from
+    info.m_startWorldTransform = btTransform(btQuaternion(q.x, q.y, q.z, q.w), position);
+    boxes.push_back(std::make_unique<btRigidBody>(info));
+    world.addRigidBody(boxes.back().get());
+  }
+  int Sleeping() const {
+    int n = 0;
+    for (const auto& b : boxes) n += b->getActivationState() == ISLAND_SLEEPING ? 1 : 0;
+    return n;
+  }
+  void Step() { world.stepSimulation(kStep, 0, kStep); }
+};
 
 void BM_PileThroughBullet(benchmark::State& state) {
   for (auto _ : state) {
-    btDefaultCollisionConfiguration config;
-    btCollisionDispatcher dispatcher(&config);
-    btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world(&dispatcher, &broadphase, &solver, &config);
-    world.setGravity(btVector3(0.0f, -9.81f, 0.0f));
-
-    btBoxShape groundShape(btVector3(20.0f, 0.5f, 20.0f));
-    btRigidBody::btRigidBodyConstructionInfo groundInfo(0.0f, nullptr, &groundShape);
-    groundInfo.m_startWorldTransform.setOrigin(btVector3(0.0f, -0.5f, 0.0f));
-    btRigidBody ground(groundInfo);
-    world.addRigidBody(&ground);
-
-    btBoxShape boxShape(btVector3(0.5f, 0.5f, 0.5f));
-    btVector3 inertia;
-    boxShape.calculateLocalInertia(1.0f, inertia);
-    std::vector<std::unique_ptr<btRigidBody>> boxes;
-    for (int i = 0; i < kBoxes; ++i) {
-      const Placement p = PlaceBox(i);
-      btRigidBody::btRigidBodyConstructionInfo info(1.0f, nullptr, &boxShape, inertia);
-      const host::Quat q = glm::normalize(host::EulerToQuat({0.0f, p.yawDegrees, 0.0f}));  // the very pose the layer starts from
-      info.m_startWorldTransform = btTransform(btQuaternion(q.x, q.y, q.z, q.w), p.position);
-      auto body = std::make_unique<btRigidBody>(info);
-      world.addRigidBody(body.get());
-      boxes.push_back(std::move(body));
-    }
-    world.stepSimulation(kStep, 0, kStep);
-
+    BulletWorld w;
+    for (int i = 0; i < kPileBoxes; ++i) w.AddBox(PileBox(i).position, PileBox(i).yawDegrees);
+    w.Step();
     const auto start = std::chrono::steady_clock::now();
-    for (int s = 0; s < kSteps; ++s) world.stepSimulation(kStep, 0, kStep);
-    const double perStep = StepSeconds(start);
-    state.SetIterationTime(perStep);
-    g_bullet.push_back(perStep);
-
-    double height = 0.0;
-    for (auto& b : boxes) height += b->getWorldTransform().getOrigin().y();
-    state.counters["mean_height"] = height / kBoxes;
-    for (auto& b : boxes) world.removeRigidBody(b.get());
-    world.removeRigidBody(&ground);
+    for (int s = 0; s < kSteps; ++s) w.Step();
+    state.SetIterationTime(SecondsPerStep(start));
   }
 }
 
-BENCHMARK(BM_PileThroughBullet)->Iterations(1)->Repetitions(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PileThroughLayer)->Iterations(1)->Repetitions(7)->UseManualTime()->Unit(benchmark::kMillisecond);
-
-double Median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  const std::size_t n = v.size();
-  return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+void BM_RestingThroughBullet(benchmark::State& state) {
+  for (auto _ : state) {
+    BulletWorld w;
+    for (int t = 0; t < kTowers; ++t)
+      for (int k = 0; k < kTowerHeight; ++k) w.AddBox(TowerBase(t) + btVector3(0.0f, BlockHeight(k), 0.0f), 0.0f);
+    for (int s = 0; s < kSettleSteps; ++s) w.Step();
+    state.counters["asleep"] = w.Sleeping();
+    const auto start = std::chrono::steady_clock::now();
+    for (int s = 0; s < kSteps; ++s) w.Step();
+    state.SetIterationTime(SecondsPerStep(start));
+    state.counters["asleep_after"] = w.Sleeping();
+  }
 }
+
+BENCHMARK(BM_PileThroughBullet)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PileThroughLayer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestingThroughBullet)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RestingThroughLayer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  if (g_ours.empty() || g_bullet.empty()) return 0;
-  std::printf("ratio physics_step %.3f\n", Median(g_ours) / Median(g_bullet));
-  return 0;
+  return bench::Main(argc, argv, 7, [](const bench::Medians& m) {
+    const bool step = bench::PrintRatio("physics_step", m, "BM_PileThroughLayer", "BM_PileThroughBullet");
+    const bool resting = bench::PrintRatio("physics_resting", m, "BM_RestingThroughLayer", "BM_RestingThroughBullet");
+    return step && resting;
+  });
 }

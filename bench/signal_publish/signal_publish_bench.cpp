@@ -5,12 +5,11 @@
 #include <benchmark/benchmark.h>
 
 #include <boost/signals2/signal.hpp>
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench_runner.h"
 #include "game/flow/signal.h"
 
 namespace {
@@ -59,36 +58,19 @@ void BM_Boost(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Direct)->Arg(1)->Arg(10)->Arg(100)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Signal)->Arg(1)->Arg(10)->Arg(100)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_Boost)->Arg(1)->Arg(10)->Arg(100)->Repetitions(9)->ReportAggregatesOnly(true);
-
-// Keeps the console output and remembers each benchmark's median.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> medians;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.aggregate_name == "median") medians[run.run_name.function_name + "/" + run.run_name.args] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+BENCHMARK(BM_Direct)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_Signal)->Arg(1)->Arg(10)->Arg(100);
+BENCHMARK(BM_Boost)->Arg(1)->Arg(10)->Arg(100);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");  // the console reporter ends on a colour reset, not a newline
-  for (const char* n : {"1", "10", "100"}) {
-    std::string key = std::string("/") + n;
-    double ours = reporter.medians["BM_Signal" + key];
-    double direct = reporter.medians["BM_Direct" + key];
-    double boost = reporter.medians["BM_Boost" + key];
-    if (direct > 0) std::printf("ratio signal_publish_%s %.3f\n", n, ours / direct);
-    if (boost > 0) std::printf("peer signal_publish_%s %.3f\n", n, ours / boost);
-  }
-  benchmark::Shutdown();
-  return 0;
+  return bench::Main(argc, argv, 9, [](const bench::Medians& m) {
+    bool ok = true;
+    for (const std::string n : {"1", "10", "100"}) {
+      ok &= bench::PrintRatio(("signal_publish_" + n).c_str(), m, "BM_Signal/" + n, "BM_Direct/" + n);
+      ok &= bench::PrintLine("peer", ("signal_publish_" + n).c_str(), m, "BM_Signal/" + n, "BM_Boost/" + n);
+    }
+    return ok;
+  });
 }

@@ -3,13 +3,11 @@
 // baseline's median, both from this run.
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <map>
 #include <memory>
-#include <string>
 #include <vector>
 
 #include "baseline_pass.h"
+#include "bench_runner.h"
 #include "update_system/update_system.h"
 
 namespace {
@@ -65,39 +63,14 @@ void BM_VirtualLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kObjects);
 }
 
-BENCHMARK(BM_UpdatePass)->Repetitions(15)->ReportAggregatesOnly(true);
-BENCHMARK(BM_VirtualLoop)->Repetitions(15)->ReportAggregatesOnly(true);
-
-/// Shows the usual table and keeps each benchmark's median.
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& reports) override {
-    for (const Run& run : reports)
-      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(reports);
-  }
-  std::map<std::string, double> medians;
-};
+BENCHMARK(BM_UpdatePass);
+BENCHMARK(BM_VirtualLoop);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<char*> args(argv, argv + argc);
-  std::string interleave = "--benchmark_enable_random_interleaving=true";  // evens out clock drift
-  args.push_back(interleave.data());
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  if (benchmark::ReportUnrecognizedArguments(count, args.data())) return 1;
   TheWorld();
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  const auto ours = reporter.medians.find("BM_UpdatePass");
-  const auto base = reporter.medians.find("BM_VirtualLoop");
-  if (ours == reporter.medians.end() || base == reporter.medians.end() || base->second <= 0.0) {
-    std::fprintf(stderr, "update_pass: a median is missing (filtered out?)\n");
-    return 1;
-  }
-  std::printf("\nratio update_pass %.3f\n", ours->second / base->second);  // after the console colour reset
-  return 0;
+  return bench::Main(argc, argv, 15, [](const bench::Medians& m) {
+    return bench::PrintRatio("update_pass", m, "BM_UpdatePass", "BM_VirtualLoop");
+  });
 }
