@@ -53,9 +53,11 @@ struct PoolScene {
   }
 };
 
+// Kept until the process ends and never destroyed: the object registry they use may be gone by
+// the time statics are torn down.
 template <class World>
 World& WorldFor(int pooled, int flying) {
-  static std::map<std::pair<int, int>, std::unique_ptr<World>> worlds;
+  static auto& worlds = *new std::map<std::pair<int, int>, std::unique_ptr<World>>;
   auto& w = worlds[{pooled, flying}];
   if (!w) w = std::make_unique<World>(pooled, flying);
   return *w;
@@ -139,7 +141,7 @@ struct Chain {
 };
 
 Chain& TheChain() {
-  static Chain chain;
+  static Chain& chain = *new Chain;  // never destroyed, as above
   return chain;
 }
 

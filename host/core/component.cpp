@@ -4,7 +4,7 @@
 
 namespace host {
 
-Component::Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+Component::Component(const Component& other) : Object(other), phases_(other.phases_), enabled_(other.enabled_) {}
 
 Node& Component::node() const { return owner_->node(); }
 

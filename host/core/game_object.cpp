@@ -28,9 +28,10 @@ void GameObject::SetActive(bool active) {
   if (!isTemplate_) scene_->RefreshTree(*this);
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phases) {
   Component& c = *component;
   c.owner_ = this;
+  c.phases_ = phases;
   components_.push_back(std::move(component));
   if (!isTemplate_) scene_->OnAttached(c);
 }

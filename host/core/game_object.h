@@ -3,6 +3,7 @@
 // A template is a GameObject tree kept outside the play: its components never run.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@ namespace host {
 
 class Component;
 class Scene;
+namespace detail {
+template <class T>
+constexpr std::uint8_t FramePhasesOf();  // in component.h
+}  // namespace detail
 
 class GameObject : public Object {
  public:
@@ -45,7 +50,7 @@ class GameObject : public Object {
   T& AddComponent(Args&&... args) {
     auto component = std::make_unique<T>(std::forward<Args>(args)...);
     T& ref = *component;
-    Attach(std::move(component));
+    Attach(std::move(component), detail::FramePhasesOf<T>());
     return ref;
   }
 
@@ -81,7 +86,7 @@ class GameObject : public Object {
  private:
   friend class Scene;
   friend class Component;
-  void Attach(std::unique_ptr<Component> component);
+  void Attach(std::unique_ptr<Component> component, std::uint8_t phases);
 
   Scene* scene_;
   std::string name_;

@@ -35,6 +35,7 @@ Scene::~Scene() {
   for (RoutineSlot& slot : routines_)
     if (slot.handle) slot.handle.destroy();
   routines_.clear();
+  for (PhaseList& list : phaseLists_) list.items.clear();
   components_.clear();
   startQueue_.clear();
   // Children first, so no node outlives the links the tree keeps to it.
@@ -78,7 +79,20 @@ GameObject* Scene::FindObject(const std::string& name) const {
 
 // ---- lifecycle --------------------------------------------------------------------------
 
+const std::vector<Component*>& Scene::liveComponents() const {
+  if (componentHoles_ > 0) SqueezeComponents();
+  return components_;
+}
+
+void Scene::SqueezeComponents() const {
+  std::erase(components_, nullptr);
+  for (std::size_t i = 0; i < components_.size(); ++i) components_[i]->liveSlot_ = static_cast<std::uint32_t>(i);
+  componentHoles_ = 0;
+}
+
 void Scene::OnAttached(Component& c) {
+  c.order_ = ++lastOrder_;
+  c.liveSlot_ = static_cast<std::uint32_t>(components_.size());
   components_.push_back(&c);
   c.awoken_ = true;
   c.Awake();
@@ -90,13 +104,16 @@ void Scene::RefreshLive(Component& c) {
   bool wanted = c.enabled_ && c.awoken_ && owner.activeInHierarchy() && !owner.dying_;
   if (wanted && !c.live_) {
     c.live_ = true;
-    if (!c.started_ && !c.startQueued_) {
-      c.startQueued_ = true;
+    if (c.started_) {
+      List(c);
+    } else if (c.startSlot_ == Component::kNone) {
+      c.startSlot_ = static_cast<std::uint32_t>(startQueue_.size());
       startQueue_.push_back(&c);
     }
     c.OnEnable();
   } else if (!wanted && c.live_) {
     c.live_ = false;
+    if (c.listed_) listsStale_ = true;
     c.OnDisable();
   }
   if (!owner.activeInHierarchy()) StopRoutinesOf(c.Id());
@@ -189,13 +206,17 @@ GameObject& Scene::Instantiate(const GameObject& source, Node* parent) {
     if (it != idMap.end() && it->first == *id) *id = it->second;  // inside the tree: follow the copy
   }
 
-  struct Collect {
-    static void Run(GameObject& o, std::vector<Component*>& out) {
-      for (auto& c : o.components_) out.push_back(c.get());
-      for (Node* child : o.node_.children_) Run(child->gameObject(), out);
+  struct Number {
+    static void Run(GameObject& o, std::uint64_t& last, std::vector<Component*>& live) {
+      for (auto& c : o.components_) {
+        c->order_ = ++last;
+        c->liveSlot_ = static_cast<std::uint32_t>(live.size());
+        live.push_back(c.get());
+      }
+      for (Node* child : o.node_.children_) Run(child->gameObject(), last, live);
     }
   };
-  Collect::Run(root, components_);
+  Number::Run(root, lastOrder_, components_);
   AwakeAndEnableTree(root);
   return root;
 }
@@ -238,6 +259,7 @@ void Scene::FlushDestroyed() {
         Component& component = *o.components_[c];
         if (component.live_) {
           component.live_ = false;
+          if (component.listed_) listsStale_ = true;
           component.OnDisable();
         }
       }
@@ -260,9 +282,14 @@ void Scene::FlushDestroyed() {
     for (Node* child : node.children_)
       if (!child->gameObject().dying_) child->parent_ = nullptr;  // moved in by a callback: it lives on as a root
   }
-  auto isDying = [](const Component* c) { return c->owner_->dying_; };
-  components_.erase(std::remove_if(components_.begin(), components_.end(), isDying), components_.end());
-  startQueue_.erase(std::remove_if(startQueue_.begin(), startQueue_.end(), isDying), startQueue_.end());
+  for (GameObject* o : dying)
+    for (const auto& component : o->components_) {
+      if (component->startSlot_ != Component::kNone) startQueue_[component->startSlot_] = nullptr;
+      components_[component->liveSlot_] = nullptr;
+      ++componentHoles_;
+    }
+  if (componentHoles_ > 64 && componentHoles_ * 2 > components_.size()) SqueezeComponents();
+  PruneLists();
   --snapshotDepth_;
   // Ids die here; every destroy listener hears of each.
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
@@ -387,17 +414,65 @@ void Scene::CompactRoutines() {
 
 // ---- the frame ------------------------------------------------------------------------------
 
+void Scene::List(Component& c) {
+  for (std::size_t phase = 0; phase < 3; ++phase) {
+    const auto bit = static_cast<std::uint8_t>(1u << phase);
+    if (!(c.phases_ & bit) || (c.listed_ & bit)) continue;
+    c.listed_ |= bit;
+    PhaseList& list = phaseLists_[phase];
+    // Mostly the newest component, which goes at the end.
+    auto at = list.items.end();
+    if (!list.items.empty() && list.items.back()->order_ > c.order_)
+      at = std::upper_bound(list.items.begin(), list.items.end(), c.order_,
+                            [](std::uint64_t order, const Component* other) { return order < other->order_; });
+    const auto index = static_cast<std::size_t>(at - list.items.begin());
+    list.items.insert(at, &c);
+    if (list.running && index <= list.cursor) ++list.cursor;  // before the one being called
+  }
+}
+
+void Scene::PruneLists() {
+  if (!listsStale_) return;
+  for (std::size_t phase = 0; phase < 3; ++phase) {
+    const auto bit = static_cast<std::uint8_t>(1u << phase);
+    std::erase_if(phaseLists_[phase].items, [bit](Component* c) {
+      if (c->live_) return false;
+      c->listed_ &= static_cast<std::uint8_t>(~bit);
+      return true;
+    });
+  }
+  listsStale_ = false;
+}
+
+template <std::size_t Phase>
+void Scene::RunPass() {
+  PhaseList& list = phaseLists_[Phase];
+  list.running = true;
+  for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
+    Component* c = list.items[list.cursor];
+    if (!c->live_) continue;
+    if constexpr (Phase == 0) c->Update();
+    if constexpr (Phase == 1) c->LateUpdate();
+    if constexpr (Phase == 2) c->FixedUpdate();
+  }
+  list.running = false;
+}
+
 void Scene::RunStarts() {
   const std::size_t n = startQueue_.size();
   for (std::size_t i = 0; i < n; ++i) {
     Component* c = startQueue_[i];
-    c->startQueued_ = false;
+    if (!c) continue;  // destroyed while queued
+    c->startSlot_ = Component::kNone;
     if (c->live_ && !c->started_) {
       c->started_ = true;
+      List(*c);
       c->Start();
     }
   }
   startQueue_.erase(startQueue_.begin(), startQueue_.begin() + static_cast<std::ptrdiff_t>(n));
+  for (std::size_t i = 0; i < startQueue_.size(); ++i)  // queued by those Starts
+    if (startQueue_[i]) startQueue_[i]->startSlot_ = static_cast<std::uint32_t>(i);
 }
 
 void Scene::Step(float frameSeconds) {
@@ -410,10 +485,7 @@ void Scene::Step(float frameSeconds) {
   while (fixedAccumulator_ + 1e-6f >= fixedStep) {
     fixedAccumulator_ -= fixedStep;
     Time::EnterFixedStep();
-    for (std::size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
-      if (c->live_ && c->started_) c->FixedUpdate();
-    }
+    RunPass<2>();
     RunPhaseRoutines(DispatchPhase::FixedUpdate);
     if (physicsStep) physicsStep(fixedStep);
     Time::LeaveFixedStep();
@@ -421,22 +493,17 @@ void Scene::Step(float frameSeconds) {
 
   RunStarts();  // 3
 
-  for (std::size_t i = 0; i < components_.size(); ++i) {  // 4
-    Component* c = components_[i];
-    if (c->live_ && c->started_) c->Update();
-  }
+  RunPass<0>();  // 4
   RunPhaseRoutines(DispatchPhase::Update);
 
   ResumeWaiting(RoutineWait::NextFrame);  // 5
   ResumeWaiting(RoutineWait::Seconds);
 
-  for (std::size_t i = 0; i < components_.size(); ++i) {  // 6
-    Component* c = components_[i];
-    if (c->live_ && c->started_) c->LateUpdate();
-  }
+  RunPass<1>();  // 6
   RunPhaseRoutines(DispatchPhase::LateUpdate);
 
   FlushDestroyed();  // 7
+  PruneLists();
   if (draw) draw();  // 8
   ResumeWaiting(RoutineWait::EndOfFrame);  // 9
   CompactRoutines();

@@ -57,8 +57,9 @@ class Scene {
   /// Live objects in creation order (templates excluded).
   std::size_t liveObjectCount() const;
   /// Every component in the live scene, in creation order, enabled or not (the window walks
-  /// them to draw). Components destroyed this frame leave at the end-of-frame flush.
-  const std::vector<Component*>& liveComponents() const { return components_; }
+  /// them to draw). Components destroyed this frame leave at the end-of-frame flush. The flush
+  /// only blanks their places; the first call after it squeezes the blanks out.
+  const std::vector<Component*>& liveComponents() const;
   /// Finds a live root object by name, for tests and tools.
   GameObject* FindObject(const std::string& name) const;
 
@@ -97,6 +98,19 @@ class Scene {
   void RunStarts();
   void FlushDestroyed();
 
+  // The frame callbacks of one phase: the components whose class overrides it, once live and
+  // started, in creation order. One that leaves the play stays on, skipped, until the next
+  // prune; a pass keeps its cursor here so a component rejoining mid-pass lands right.
+  struct PhaseList {
+    std::vector<Component*> items;
+    std::size_t cursor = 0;
+    bool running = false;
+  };
+  void List(Component& c);
+  void PruneLists();
+  template <std::size_t Phase>
+  void RunPass();
+
   // Tree walks run foreign code, which may re-parent what is being walked, so each walk goes
   // over a snapshot of the subtree taken first. Snapshots nest (a callback may walk again),
   // and their buffers are kept, so a walk allocates nothing once warm.
@@ -106,8 +120,13 @@ class Scene {
   GameObject& CloneTree(const GameObject& source, Node* parent, std::vector<std::pair<ObjectId, ObjectId>>& idMap);
 
   std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
-  std::vector<Component*> components_;                // live components, creation order
-  std::vector<Component*> startQueue_;
+  mutable std::vector<Component*> components_;  // live ones, creation order; null where destroyed
+  mutable std::size_t componentHoles_ = 0;
+  void SqueezeComponents() const;
+  PhaseList phaseLists_[3];  // Update, LateUpdate, FixedUpdate
+  bool listsStale_ = false;  // a listed component left the play since the last prune
+  std::uint64_t lastOrder_ = 0;
+  std::vector<Component*> startQueue_;  // null where a queued component was destroyed
   std::vector<GameObject*> destroyQueue_;
   std::vector<RoutineSlot> routines_;
   std::uint64_t lastRoutineId_ = 0;

@@ -1,0 +1,160 @@
+// The frame loop calls only the callbacks a class overrides, of components in play, in creation
+// order, even when they leave and rejoin the play in the middle of a pass.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "host/core/scene.h"
+#include "host/core/time.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+std::vector<std::string> g_calls;
+
+class Named : public host::Component {
+ public:
+  HOST_COMPONENT(Named)
+  explicit Named(std::string tag = "n") : tag(std::move(tag)) {}
+  void Update() override { g_calls.push_back(tag + ".Update"); }
+  std::string tag;
+};
+
+// Overrides only LateUpdate, one class up: it must still be called, and only there.
+class LateBase : public host::Component {
+ public:
+  void LateUpdate() override { g_calls.push_back("late.LateUpdate"); }
+};
+class LateOnly : public LateBase {
+ public:
+  HOST_COMPONENT(LateOnly)
+};
+
+// Overrides FixedUpdate privately: the frame loop cannot see it and calls it to be safe.
+class HiddenFixed : public host::Component {
+ public:
+  HOST_COMPONENT(HiddenFixed)
+ private:
+  void FixedUpdate() override { g_calls.push_back("hidden.FixedUpdate"); }
+};
+
+// In its Update, switches the others off and on again.
+class Switcher : public host::Component {
+ public:
+  HOST_COMPONENT(Switcher)
+  std::vector<host::GameObject*> off, on;
+  void Update() override {
+    g_calls.push_back("switcher.Update");
+    for (host::GameObject* o : off) o->SetActive(false);
+    for (host::GameObject* o : on) o->SetActive(true);
+  }
+};
+
+TEST(FrameLists, OnlyOverriddenCallbacksRunAndCopiesKeepWhatTheirClassOverrides) {
+  host::Scene scene;
+  scene.CreateObject("late").AddComponent<LateOnly>();
+  scene.CreateObject("hidden").AddComponent<HiddenFixed>();
+  host::GameObject& shape = scene.CreateTemplate("shape");
+  shape.AddComponent<Named>("copy");
+  scene.Instantiate(shape);
+  scene.Step(kFrame);  // starts: fixed steps come before them
+  g_calls.clear();
+  scene.Step(host::Time::fixedDeltaTime());
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"hidden.FixedUpdate", "copy.Update", "late.LateUpdate"}));
+}
+
+// a, switcher, b, c in creation order. In the switcher's Update: b leaves, a and c (switched off
+// earlier, so started already) rejoin. a is before the switcher: its turn has passed this frame.
+// c is after: it is called this frame, b is not; next frame every one runs in creation order.
+TEST(FrameLists, ComponentsLeavingAndRejoiningMidPassKeepCreationOrder) {
+  host::Scene scene;
+  host::GameObject& a = scene.CreateObject("a");
+  a.AddComponent<Named>("a");
+  Switcher& switcher = scene.CreateObject("switcher").AddComponent<Switcher>();
+  host::GameObject& b = scene.CreateObject("b");
+  b.AddComponent<Named>("b");
+  host::GameObject& c = scene.CreateObject("c");
+  c.AddComponent<Named>("c");
+  scene.Step(kFrame);
+  a.SetActive(false);
+  c.SetActive(false);
+  scene.Step(kFrame);  // the lists are pruned of a and c here
+
+  g_calls.clear();
+  switcher.off = {&b};
+  switcher.on = {&c, &a};
+  scene.Step(kFrame);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"switcher.Update", "c.Update"}));
+
+  g_calls.clear();
+  switcher.off.clear();
+  switcher.on = {&b};
+  scene.Step(kFrame);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "switcher.Update", "b.Update", "c.Update"}));
+}
+
+// Switched off and on again before the list is pruned: still called once a frame, in order.
+TEST(FrameLists, OffAndOnWithinAFrameIsCalledOnce) {
+  host::Scene scene;
+  host::GameObject& a = scene.CreateObject("a");
+  a.AddComponent<Named>("a");
+  scene.CreateObject("b").AddComponent<Named>("b");
+  scene.Step(kFrame);
+  for (int i = 0; i < 3; ++i) {
+    a.SetActive(false);
+    a.SetActive(true);
+  }
+  g_calls.clear();
+  scene.Step(kFrame);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "b.Update"}));
+}
+
+// Made and destroyed after this frame's starts: it waits in the start queue when it goes.
+class Spawner : public host::Component {
+ public:
+  HOST_COMPONENT(Spawner)
+  bool done = false;
+  void LateUpdate() override {
+    if (done) return;
+    done = true;
+    host::GameObject& doomed = gameObject().scene().CreateObject("doomed");
+    doomed.AddComponent<Named>("doomed");
+    host::Destroy(doomed);
+    gameObject().scene().CreateObject("kept").AddComponent<Named>("kept");
+  }
+};
+
+TEST(FrameLists, DestroyedWhileWaitingForItsStartLeavesTheOthersQueued) {
+  host::Scene scene;
+  scene.CreateObject("spawner").AddComponent<Spawner>();
+  g_calls.clear();
+  scene.Step(kFrame);
+  scene.Step(kFrame);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"kept.Update"}));
+}
+
+// The flush only blanks a destroyed component's place; the list read afterwards has none.
+TEST(FrameLists, LiveComponentsKeepCreationOrderAndLoseTheDestroyedAtTheFlush) {
+  host::Scene scene;
+  std::vector<host::GameObject*> objects;
+  for (int i = 0; i < 200; ++i) {
+    objects.push_back(&scene.CreateObject("o"));
+    objects.back()->AddComponent<Named>(std::to_string(i));
+  }
+  for (int i = 0; i < 200; i += 3) scene.Destroy(*objects[static_cast<std::size_t>(i)]);
+  EXPECT_EQ(scene.liveComponents().size(), 200u) << "they go at the end of the frame";
+  scene.Step(kFrame);
+  host::GameObject& shape = scene.CreateTemplate("shape");
+  shape.AddComponent<Named>("copy");
+  scene.Instantiate(shape);
+  std::vector<std::string> tags;
+  for (const host::Component* c : scene.liveComponents()) tags.push_back(static_cast<const Named*>(c)->tag);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 200; ++i)
+    if (i % 3 != 0) expected.push_back(std::to_string(i));
+  expected.push_back("copy");
+  EXPECT_EQ(tags, expected);
+}
+
+}  // namespace
