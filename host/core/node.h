@@ -1,8 +1,15 @@
 // Node: the transform of one GameObject (local position, rotation, scale) and its place in
 // the tree. Owned by its GameObject; parent and children are plain links that the tree keeps
 // valid, because a node never outlives its object and destruction unlinks it first.
+//
+// The world pose is cached: a change marks the node and its subtree stale (stopping where the
+// subtree is stale already), and a read recomputes only what is stale, parents first, so a
+// read of a clean node is a load. A node may be watched (physics follows the nodes of its
+// bodies and colliders): a watched node that goes stale, or starts being watched, is put on its
+// scene's moved list, once until the list is taken.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "host/core/object.h"
@@ -32,20 +39,32 @@ class Node : public Object {
   const Vec3& localPosition() const { return localPosition_; }
   const Quat& localRotation() const { return localRotation_; }
   const Vec3& localScale() const { return localScale_; }
-  void SetLocalPosition(const Vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const Quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const Vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const Vec3& p) {
+    localPosition_ = p;
+    Moved();
+  }
+  void SetLocalRotation(const Quat& q) {
+    localRotation_ = glm::normalize(q);
+    Moved();
+  }
+  void SetLocalScale(const Vec3& s) {
+    localScale_ = s;
+    Moved();
+  }
   Vec3 localEulerAngles() const { return QuatToEuler(localRotation_); }
-  void SetLocalEulerAngles(const Vec3& e) { localRotation_ = EulerToQuat(e); }
+  void SetLocalEulerAngles(const Vec3& e) {
+    localRotation_ = EulerToQuat(e);
+    Moved();
+  }
 
-  Vec3 position() const;
+  Vec3 position() const { return Pose().position; }
   void SetPosition(const Vec3& worldPosition);
-  Quat rotation() const;
+  Quat rotation() const { return Pose().rotation; }
   void SetRotation(const Quat& worldRotation);
   Vec3 eulerAngles() const { return QuatToEuler(rotation()); }
   void SetEulerAngles(const Vec3& e) { SetRotation(EulerToQuat(e)); }
   /// The world scale, ignoring shear.
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const { return Pose().scale; }
 
   Vec3 forward() const { return rotation() * kForward; }
   Vec3 up() const { return rotation() * kUp; }
@@ -56,15 +75,53 @@ class Node : public Object {
   void Translate(const Vec3& worldDelta) { SetPosition(position() + worldDelta); }
   void Rotate(const Vec3& eulerDegrees) { SetLocalRotation(localRotation_ * EulerToQuat(eulerDegrees)); }
 
-  Mat4 localToWorldMatrix() const;
-  Mat4 worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
-  Vec3 TransformPoint(const Vec3& local) const { return Vec3(localToWorldMatrix() * Vec4(local, 1.0f)); }
-  Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(worldToLocalMatrix() * Vec4(world, 1.0f)); }
+  Mat4 localToWorldMatrix() const { return Matrix(); }
+  Mat4 worldToLocalMatrix() const { return Inverse(); }
+  Vec3 TransformPoint(const Vec3& local) const { return Vec3(Matrix() * Vec4(local, 1.0f)); }
+  Vec3 InverseTransformPoint(const Vec3& world) const { return Vec3(Inverse() * Vec4(world, 1.0f)); }
   Vec3 TransformDirection(const Vec3& local) const { return rotation() * local; }
+
+  /// Watching: while the count is above zero, the node goes on its scene's moved list when its
+  /// world pose changes (see Scene::TakeMovedNodes).
+  void AddWatch();
+  void RemoveWatch() { --watchers_; }
 
  private:
   friend class GameObject;
   friend class Scene;
+
+  struct WorldPose {
+    Vec3 position{0.0f};
+    Vec3 scale{1.0f};
+    Quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+  };
+  // What of the cache is stale; everything is after a change.
+  enum Stale : std::uint8_t { kPose = 1, kMatrix = 2, kInverse = 4, kAll = 7 };
+
+  const WorldPose& Pose() const {
+    if (stale_ & kPose) RefreshPose();
+    return pose_;
+  }
+  const Mat4& Matrix() const {
+    if (stale_ & kMatrix) RefreshMatrix();
+    return matrix_;
+  }
+  const Mat4& Inverse() const {
+    if (stale_ & kInverse) RefreshInverse();
+    return inverse_;
+  }
+  void RefreshPose() const;
+  void RefreshMatrix() const;
+  void RefreshInverse() const;
+
+  // A wholly stale node has a wholly stale subtree, so marking can stop there.
+  void Moved() {
+    if (stale_ != kAll) MarkSubtree();
+  }
+  void MarkSubtree();
+  void Queue();
+  // Tree links alone, for SetParent and the scene's own building and tearing down.
+  void Link(Node* parent);
   void Unlink();
 
   GameObject* owner_;
@@ -73,6 +130,13 @@ class Node : public Object {
   Vec3 localPosition_{0.0f};
   Quat localRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   Vec3 localScale_{1.0f};
+
+  mutable WorldPose pose_;
+  mutable Mat4 matrix_{1.0f};
+  mutable Mat4 inverse_{1.0f};
+  mutable std::uint8_t stale_ = kAll;
+  bool queued_ = false;  // on the scene's moved list
+  std::uint16_t watchers_ = 0;
 };
 
 }  // namespace host

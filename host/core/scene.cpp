@@ -54,10 +54,7 @@ GameObject& Scene::CreateObject(std::string name, Node* parent) {
   bool isTemplate = parent && parent->gameObject().isTemplate();
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), isTemplate));
   GameObject& object = *objects_.back();
-  if (parent) {
-    object.node_.parent_ = parent;
-    parent->children_.push_back(&object.node_);
-  }
+  if (parent) object.node_.Link(parent);
   return object;
 }
 
@@ -170,10 +167,7 @@ GameObject& Scene::CloneTree(const GameObject& source, Node* parent,
   copy.node_.localPosition_ = source.node_.localPosition_;
   copy.node_.localRotation_ = source.node_.localRotation_;
   copy.node_.localScale_ = source.node_.localScale_;
-  if (parent) {
-    copy.node_.parent_ = parent;
-    parent->children_.push_back(&copy.node_);
-  }
+  if (parent) copy.node_.Link(parent);
   idMap.emplace_back(source.Id(), copy.Id());
   idMap.emplace_back(source.node_.Id(), copy.node_.Id());
   for (const auto& component : source.components_) {
@@ -195,10 +189,7 @@ GameObject& Scene::Instantiate(const GameObject& source, Node* parent) {
   // otherwise be copied again and again.
   GameObject& root = CloneTree(source, nullptr, idMap);
   RefCollector::active = outer;
-  if (parent) {
-    root.node_.parent_ = parent;
-    parent->children_.push_back(&root.node_);
-  }
+  if (parent) root.node_.Link(parent);
 
   std::sort(idMap.begin(), idMap.end());
   for (ObjectId* id : copiedRefs) {
@@ -280,7 +271,10 @@ void Scene::FlushDestroyed() {
     Node& node = o->node_;
     if (node.parent_ && !node.parent_->gameObject().dying_) node.Unlink();
     for (Node* child : node.children_)
-      if (!child->gameObject().dying_) child->parent_ = nullptr;  // moved in by a callback: it lives on as a root
+      if (!child->gameObject().dying_) {  // moved in by a callback: it lives on as a root
+        child->parent_ = nullptr;
+        child->Moved();
+      }
   }
   for (GameObject* o : dying)
     for (const auto& component : o->components_) {
@@ -295,6 +289,18 @@ void Scene::FlushDestroyed() {
   objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
                                 [](const std::unique_ptr<GameObject>& o) { return o->dying_; }),
                  objects_.end());
+}
+
+void Scene::TakeMovedNodes(std::vector<Node*>& out) {
+  for (const ObjectId id : movedNodes_) {
+    auto* node = static_cast<Node*>(ObjectRegistry::Find(id));
+    if (!node) continue;  // destroyed since it moved
+    node->queued_ = false;
+    // Read now, so a later change marks it again however its ancestors stand.
+    (void)node->Pose();
+    if (node->watchers_ > 0) out.push_back(node);
+  }
+  movedNodes_.clear();
 }
 
 // ---- routines ---------------------------------------------------------------------------

@@ -54,6 +54,10 @@ class Scene {
   std::function<void(float)> physicsStep;  // steps the world and delivers its callbacks
   std::function<void()> draw;
 
+  /// Appends the watched nodes (Node::AddWatch) whose world pose changed since the last call,
+  /// each once, in the order they first changed.
+  void TakeMovedNodes(std::vector<Node*>& out);
+
   /// Live objects in creation order (templates excluded).
   std::size_t liveObjectCount() const;
   /// Every component in the live scene, in creation order, enabled or not (the window walks
@@ -126,6 +130,7 @@ class Scene {
   PhaseList phaseLists_[3];  // Update, LateUpdate, FixedUpdate
   bool listsStale_ = false;  // a listed component left the play since the last prune
   std::uint64_t lastOrder_ = 0;
+  std::vector<ObjectId> movedNodes_;  // watched nodes changed since the last take
   std::vector<Component*> startQueue_;  // null where a queued component was destroyed
   std::vector<GameObject*> destroyQueue_;
   std::vector<RoutineSlot> routines_;
