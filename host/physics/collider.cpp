@@ -20,6 +20,8 @@ Rigidbody* Collider::attachedRigidbody() const {
   return state_->stage == detail::Stage::Live ? state_->body : nullptr;
 }
 
+void Collider::SettingsChanged() { detail::WorldState::SettingsChanged(*this); }
+
 void Collider::OnEnable() { detail::WorldState::Enlist(*this); }
 void Collider::OnDisable() { detail::WorldState::Withdraw(*this); }
 

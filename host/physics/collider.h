@@ -39,9 +39,15 @@ class Collider : public Component {
 
   /// Centre of the shape in the node's own space (scaled with the node).
   const Vec3& center() const { return center_; }
-  void SetCenter(const Vec3& center) { center_ = center; }
+  void SetCenter(const Vec3& center) {
+    center_ = center;
+    SettingsChanged();
+  }
   bool isTrigger() const { return isTrigger_; }
-  void SetTrigger(bool trigger) { isTrigger_ = trigger; }
+  void SetTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    SettingsChanged();
+  }
 
   /// The body this collider moves with; null for a standing collider or one out of the world.
   Rigidbody* attachedRigidbody() const;
@@ -54,6 +60,8 @@ class Collider : public Component {
   /// World-unit dimensions for a node scale: box half extents, sphere (radius, 0, 0),
   /// capsule (radius, total height, 0).
   virtual Vec3 Dimensions(const Vec3& lossyScale) const = 0;
+  /// Says the world must look at the shape again in the next step.
+  void SettingsChanged();
 
  private:
   friend struct detail::WorldState;
@@ -72,7 +80,10 @@ class BoxCollider final : public Collider {
   BoxCollider() : Collider(Shape::Box) {}
 
   const Vec3& size() const { return size_; }
-  void SetSize(const Vec3& size) { size_ = size; }
+  void SetSize(const Vec3& size) {
+    size_ = size;
+    SettingsChanged();
+  }
 
  private:
   Vec3 Dimensions(const Vec3& scale) const override { return glm::abs(size_ * scale) * 0.5f; }
@@ -85,7 +96,10 @@ class SphereCollider final : public Collider {
   SphereCollider() : Collider(Shape::Sphere) {}
 
   float radius() const { return radius_; }
-  void SetRadius(float radius) { radius_ = radius; }
+  void SetRadius(float radius) {
+    radius_ = radius;
+    SettingsChanged();
+  }
 
  private:
   Vec3 Dimensions(const Vec3& scale) const override {
@@ -102,9 +116,15 @@ class CapsuleCollider final : public Collider {
   CapsuleCollider() : Collider(Shape::Capsule) {}
 
   float radius() const { return radius_; }
-  void SetRadius(float radius) { radius_ = radius; }
+  void SetRadius(float radius) {
+    radius_ = radius;
+    SettingsChanged();
+  }
   float height() const { return height_; }
-  void SetHeight(float height) { height_ = height; }
+  void SetHeight(float height) {
+    height_ = height;
+    SettingsChanged();
+  }
 
  private:
   Vec3 Dimensions(const Vec3& scale) const override {

@@ -72,11 +72,24 @@ WorldState* FindWorld(const Scene& scene) {
 }
 
 static int LayerOf(const btCollisionObject& o) {
-  switch (static_cast<Tag>(o.getUserIndex3())) {
+  switch (TagOf(o)) {
     case Tag::Collider: return static_cast<const Collider*>(o.getUserPointer())->gameObject().layer();
     case Tag::Body: return static_cast<const BodyState*>(o.getUserPointer())->owner->gameObject().layer();
   }
   return 0;
+}
+
+NotingDispatcher::NotingDispatcher(btCollisionConfiguration* config) : btCollisionDispatcher(config) {}
+
+void NotingDispatcher::Note(bool on) {
+  setNearCallback(on ? &NoteAndCollide : &btCollisionDispatcher::defaultNearCallback);
+}
+
+void NotingDispatcher::NoteAndCollide(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info) {
+  const auto* o0 = static_cast<const btCollisionObject*>(pair.m_pProxy0->m_clientObject);
+  const auto* o1 = static_cast<const btCollisionObject*>(pair.m_pProxy1->m_clientObject);
+  if (d.needsCollision(o0, o1)) static_cast<NotingDispatcher&>(d).looked.push_back(&pair);
+  btCollisionDispatcher::defaultNearCallback(pair, d, info);
 }
 
 bool OwnerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const {
@@ -99,6 +112,8 @@ WorldState::~WorldState() {
   // orphans for the next world.
   for (Rigidbody* rb : bodies) pendingBodies.push_back(rb);
   for (Collider* c : colliders) pendingColliders.push_back(c);
+  for (Rigidbody* rb : bodies) rb->node().RemoveWatch();
+  for (Collider* c : colliders) c->node().RemoveWatch();
   for (Rigidbody* rb : pendingBodies) {
     BodyState& b = Of(*rb);
     if (b.inBullet) world.removeRigidBody(&b.body);
@@ -193,7 +208,8 @@ void WorldState::Join(Rigidbody& rb) {
   b.stage = Stage::Live;
   b.slot = bodies.size();
   bodies.push_back(&rb);
-  b.dirty = true;
+  rb.node().AddWatch();
+  MarkDirty(b);
   // Colliders already in the world below it now move with it.
   scratch.clear();
   rb.gameObject().GetComponentsInChildren<Collider>(scratch);
@@ -206,6 +222,8 @@ void WorldState::Join(Collider& c) {
   s.stage = Stage::Live;
   s.slot = colliders.size();
   colliders.push_back(&c);
+  c.node().AddWatch();
+  Touch(c);
   s.body = Resolve(c);
   s.trigger = c.isTrigger();
   s.member = s.body && !s.trigger;
@@ -215,7 +233,7 @@ void WorldState::Join(Collider& c) {
     b.attached.push_back(&c);
     if (s.member) {
       b.members.push_back(&c);
-      b.dirty = true;
+      MarkDirty(b);
     }
   }
   if (!s.member) AddStanding(c);
@@ -228,7 +246,7 @@ void WorldState::AddStanding(Collider& c) {
   if (s.trigger) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   s.object.setCollisionFlags(flags);
   s.object.setUserPointer(&c);
-  s.object.setUserIndex3(static_cast<int>(Tag::Collider));
+  s.object.setUserIndex3(static_cast<int>(Tag::Collider) | kAwakeBit);
   SetOwner(s.object, s.body ? s.body->Id() : c.gameObject().Id());
   s.pushed = StandingPose(c, c.node().lossyScale());
   s.object.setWorldTransform(ToBt(s.pushed));
@@ -254,11 +272,12 @@ void WorldState::Leave(Collider& c) {
       b.inBullet = false;
       b.body.setCollisionShape(&b.empty);
       while (b.compound.getNumChildShapes() > 0) b.compound.removeChildShapeByIndex(b.compound.getNumChildShapes() - 1);
-      b.dirty = true;
+      MarkDirty(b);
     }
   }
   s.body = nullptr;
   s.member = false;
+  c.node().RemoveWatch();
   SwapRemove(colliders, s.slot);
   Forget(c.Id());
   s.stage = Stage::Off;
@@ -271,7 +290,32 @@ void WorldState::Leave(Rigidbody& rb) {
   b.stage = Stage::Off;
   // Its colliders stay in the world, standing or with a body further up.
   while (!b.attached.empty()) Requeue(*b.attached.back());
+  rb.node().RemoveWatch();
   SwapRemove(bodies, b.slot);
+}
+
+void WorldState::Touch(Collider& c) {
+  ColliderState& s = Of(c);
+  if (s.touched) return;
+  s.touched = true;
+  touchedColliders.push_back(c.Id());
+}
+
+void WorldState::Touch(BodyState& b) {
+  if (b.touched) return;
+  b.touched = true;
+  touchedBodies.push_back(b.owner->Id());
+}
+
+void WorldState::SettingsChanged(Collider& c) {
+  ColliderState& s = Of(c);
+  s.reset = true;
+  if (s.stage == Stage::Live) s.world->Touch(c);
+}
+
+void WorldState::MarkDirty(BodyState& b) {
+  b.dirty = true;
+  if (b.stage == Stage::Live) b.world->Touch(b);
 }
 
 void WorldState::Requeue(Collider& c) {
@@ -287,8 +331,10 @@ void WorldState::Remove(btCollisionObject& object) {
     for (int i = 0; i < n; ++i) {
       const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
       if (m->getNumContacts() == 0) continue;
-      if (m->getBody0() == &object) m->getBody1()->activate();
-      if (m->getBody1() == &object) m->getBody0()->activate();
+      const btCollisionObject* other = m->getBody0() == &object ? m->getBody1() : m->getBody1() == &object ? m->getBody0() : nullptr;
+      if (!other) continue;
+      other->activate();
+      if (TagOf(*other) == Tag::Body) Touch(*static_cast<BodyState*>(other->getUserPointer()));
     }
   }
   world.removeCollisionObject(&object);
@@ -347,7 +393,7 @@ void WorldState::Rebuild(BodyState& b) {
 }
 
 Collider* WorldState::ColliderAt(const btCollisionObject* o, int childIndex) {
-  switch (static_cast<Tag>(o->getUserIndex3())) {
+  switch (TagOf(*o)) {
     case Tag::Collider: return static_cast<Collider*>(o->getUserPointer());
     case Tag::Body: {
       const BodyState& b = *static_cast<const BodyState*>(o->getUserPointer());

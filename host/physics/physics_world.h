@@ -11,6 +11,9 @@
 // solid collider hears of a volume before the volume does. Switching a collider off
 // (disabled, inactive, destroyed) forgets its pairs: no leave is sent for them, and switched
 // on again inside a volume it enters anew. Nothing in here calls a component from inside Bullet.
+// A step costs what moves: the world follows its nodes through the scene's moved list, the
+// bodies Bullet moved through their motion states, and contacts only of the pairs Bullet looked
+// at; pairs whose two sides slept through the step stand as they were.
 #pragma once
 
 #include <memory>

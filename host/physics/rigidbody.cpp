@@ -8,7 +8,17 @@ namespace host {
 namespace detail {
 
 BodyState::BodyState(Rigidbody& rb)
-    : owner(&rb), body(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &empty)) {}
+    : owner(&rb), body(btRigidBody::btRigidBodyConstructionInfo(1.0f, nullptr, &empty)) {
+  motion.owner = this;
+  body.setMotionState(&motion);
+}
+
+void BodyMotion::getWorldTransform(btTransform& t) const { t = owner->body.getWorldTransform(); }
+void BodyMotion::setWorldTransform(const btTransform&) { owner->world->notified.push_back(owner); }
+
+void BodyState::Woken() {
+  if (stage == Stage::Live) world->Touch(*this);
+}
 
 void BodyState::ApplySettings() {
   const Rigidbody& rb = *owner;
@@ -38,6 +48,7 @@ void BodyState::ApplySettings() {
     // Kinematic bodies are left asleep while they stand; a freed one must fall at once.
     body.forceActivationState(ACTIVE_TAG);
     body.setDeactivationTime(0.0f);
+    Woken();
   }
 }
 
@@ -63,6 +74,7 @@ void Rigidbody::OnDisable() { detail::WorldState::Withdraw(*this); }
 void Rigidbody::SettingsChanged() {
   state_->ApplySettings();
   if (!isKinematic_) state_->body.activate(true);
+  state_->Woken();
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -74,7 +86,7 @@ void Rigidbody::SetKinematic(bool kinematic) {
   if (isKinematic_ == kinematic) return;
   isKinematic_ = kinematic;
   SettingsChanged();
-  state_->dirty = true;  // its collision group changes: back into Bullet before the next step
+  detail::WorldState::MarkDirty(*state_);  // its collision group changes: back into Bullet before the next step
 }
 
 void Rigidbody::SetUseGravity(bool useGravity) {
@@ -92,6 +104,7 @@ Vec3 Rigidbody::velocity() const { return detail::ToHost(state_->body.getLinearV
 void Rigidbody::SetVelocity(const Vec3& v) {
   state_->body.setLinearVelocity(detail::ToBt(v) * state_->body.getLinearFactor());
   if (!isKinematic_) state_->body.activate(true);
+  state_->Woken();
 }
 
 Vec3 Rigidbody::angularVelocity() const { return detail::ToHost(state_->body.getAngularVelocity()); }
@@ -99,6 +112,7 @@ Vec3 Rigidbody::angularVelocity() const { return detail::ToHost(state_->body.get
 void Rigidbody::SetAngularVelocity(const Vec3& w) {
   state_->body.setAngularVelocity(detail::ToBt(w) * state_->body.getAngularFactor());
   if (!isKinematic_) state_->body.activate(true);
+  state_->Woken();
 }
 
 void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
@@ -113,6 +127,7 @@ void Rigidbody::AddForce(const Vec3& force, ForceMode mode) {
     case ForceMode::VelocityChange: body.applyCentralImpulse(f * mass); break;
   }
   body.activate(true);
+  state_->Woken();
 }
 
 bool Rigidbody::IsSleeping() const {
@@ -121,6 +136,7 @@ bool Rigidbody::IsSleeping() const {
 
 void Rigidbody::WakeUp() {
   if (!isKinematic_) state_->body.activate(true);
+  state_->Woken();
 }
 
 }  // namespace host

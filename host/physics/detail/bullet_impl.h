@@ -29,8 +29,16 @@ inline const btVector3 kGravity(0.0f, -9.81f, 0.0f);
 // Collision groups. Standing solids (static and kinematic) never meet each other, as in
 // Bullet's default filter; unlike it, triggers meet everything, standing things included.
 enum Group : int { kDynamic = 1, kStanding = 2, kTrigger = 4 };
-// What a btCollisionObject's user pointer points at, told by its user index 3.
+// What a btCollisionObject's user pointer points at, told by the low bits of its user index 3;
+// kAwakeBit there says it was active when the step began, so its pairs were looked at.
 enum class Tag : int { Collider = 1, Body = 2 };
+constexpr int kTagBits = 0xff;
+constexpr int kAwakeBit = 0x100;
+inline Tag TagOf(const btCollisionObject& o) { return static_cast<Tag>(o.getUserIndex3() & kTagBits); }
+inline bool WasAwake(const btCollisionObject& o) { return (o.getUserIndex3() & kAwakeBit) != 0; }
+inline void SetAwake(btCollisionObject& o, bool awake) {
+  o.setUserIndex3((o.getUserIndex3() & kTagBits) | (awake ? kAwakeBit : 0));
+}
 // Where a component is with respect to a world.
 enum class Stage { Off, Orphan, Pending, Live };
 
@@ -61,12 +69,22 @@ struct ColliderState {
   btCollisionObject object;   // its own, when it is not a member
   bool inBullet = false;
   bool fresh = false;         // joined since the last step
+  bool touched = false;       // on the world's list of colliders to look at in the next step
+  bool reset = false;         // its settings changed since the last step
   Pose pushed;
+};
+
+// Bullet calls it for every body that moved in a step, and only for those.
+struct BodyMotion : btMotionState {
+  BodyState* owner = nullptr;
+  void getWorldTransform(btTransform& t) const override;  // the body's own: Bullet keeps the pose
+  void setWorldTransform(const btTransform&) override;    // notes the body as moved
 };
 
 struct BodyState {
   explicit BodyState(Rigidbody& owner);
   Rigidbody* owner;
+  BodyMotion motion;
   WorldState* world = nullptr;
   Stage stage = Stage::Off;
   std::size_t slot = 0;
@@ -79,25 +97,36 @@ struct BodyState {
   bool inBullet = false;
   bool dirty = false;  // shape or group to rebuild before the next step
   bool fresh = false;
+  bool touched = false;  // on the world's list of bodies to look at in the next step
+  bool pulling = false;
   bool wasActive = false;
   Pose synced;  // the node pose last pushed or pulled
   Vec3 stepVelocity{0.0f};
 
   /// Mass, inertia, factors and gravity from the component's settings.
   void ApplySettings();
+  /// Code woke it: the next step looks at it.
+  void Woken();
 };
 
-/// One step's contact between two colliders, a < b; normal from b towards a.
+/// One step's contact between two colliders, a < b; normal from b towards a. The Bullet
+/// objects are the colliders' own or their bodies', valid while both colliders are in the world.
 struct Contact {
   ObjectId a, b;
   bool trigger = false;
   float distance = 0.0f;
   Vec3 point{0.0f}, normal{0.0f};
+  const btCollisionObject* objectA = nullptr;
+  const btCollisionObject* objectB = nullptr;
+  std::uint32_t order = 0;  // gathered as the how-manieth this step
   bool SamePair(const Contact& o) const { return a == o.a && b == o.b; }
+  /// Its manifold was looked at in the last step: neither side was asleep.
+  bool Seen() const { return WasAwake(*objectA) || WasAwake(*objectB); }
   bool operator<(const Contact& o) const {
     if (a != o.a) return a < o.a;
     if (b != o.b) return b < o.b;
-    return distance < o.distance;
+    if (distance != o.distance) return distance < o.distance;
+    return order < o.order;  // equal depths: the first as Bullet lists them
   }
 };
 
@@ -111,6 +140,16 @@ struct Event {
 // Pairs of objects with the same owner (one body, or one GameObject without a body) never meet.
 struct OwnerFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
+};
+
+// Notes the pairs Bullet's narrowphase looks at in a step (one side awake): only their
+// manifolds can have changed.
+struct NotingDispatcher : btCollisionDispatcher {
+  explicit NotingDispatcher(btCollisionConfiguration* config);
+  /// Off when nothing is awake: Bullet then looks at no pair, and the plain callback is cheaper.
+  void Note(bool on);
+  static void NoteAndCollide(btBroadphasePair& pair, btCollisionDispatcher& d, const btDispatcherInfo& info);
+  std::vector<btBroadphasePair*> looked;
 };
 
 struct WorldState {
@@ -137,7 +176,7 @@ struct WorldState {
   Scene* scene;
   OwnerFilter filter;
   btDefaultCollisionConfiguration config;
-  btCollisionDispatcher dispatcher{&config};
+  NotingDispatcher dispatcher{&config};
   btDbvtBroadphase broadphase;
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
@@ -148,8 +187,27 @@ struct WorldState {
   std::vector<Rigidbody*> pendingBodies;
   std::vector<Contact> contacts;  // gathered this step
   std::vector<Contact> touching;  // pairs touching after the last step, sorted
+  std::vector<Contact> merged;    // the next touching, while it is worked out
   std::vector<Event> events;
   std::vector<Collider*> scratch;
+  // What the next step looks at: colliders and bodies whose nodes moved, that joined, changed
+  // or were left awake. By id, as they may be destroyed before.
+  std::vector<ObjectId> touchedColliders;
+  std::vector<ObjectId> touchedBodies;
+  std::vector<Node*> moved;
+  std::vector<std::pair<std::size_t, Collider*>> colliderWork;
+  std::vector<std::pair<std::size_t, BodyState*>> bodyWork;
+  std::vector<BodyState*> awakeBodies;  // awake as this step began
+  std::vector<BodyState*> notified;     // moved by Bullet in this step
+  btManifoldArray manifolds;
+  std::size_t awakeObjects = 0;  // bodies and standing colliders awake as this step began
+  std::size_t dozed = 0;         // bodies awake at the last step's start and asleep at this one's
+  std::vector<Contact> dropped;  // pairs of sleepers whose points were cleared this step, sorted
+
+  void Touch(Collider& c);
+  void Touch(BodyState& b);
+  static void SettingsChanged(Collider& c);
+  static void MarkDirty(BodyState& b);
 
  private:
   void Join(Rigidbody& rb);
@@ -163,8 +221,11 @@ struct WorldState {
   void Remove(btCollisionObject& object);
   void Forget(ObjectId collider);
   Rigidbody* Resolve(Collider& c);
+  void TakeMoved();
   void PushColliders();
   void PushBodies();
+  void GatherManifold(btPersistentManifold& m);
+  void SweepDozed();
   void PullBodies();
   void Gather();
   void Diff();
