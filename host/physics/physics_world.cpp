@@ -279,7 +279,7 @@ void WorldState::Leave(Collider& c) {
   s.member = false;
   c.node().RemoveWatch();
   SwapRemove(colliders, s.slot);
-  Forget(c.Id());
+  Forget(c);
   s.stage = Stage::Off;
 }
 
@@ -340,8 +340,23 @@ void WorldState::Remove(btCollisionObject& object) {
   world.removeCollisionObject(&object);
 }
 
-void WorldState::Forget(ObjectId collider) {
-  std::erase_if(touching, [collider](const Contact& t) { return t.a == collider || t.b == collider; });
+void WorldState::Forget(Collider& c) {
+  ColliderState& s = Of(c);
+  if (s.touchingPairs == 0) return;  // most leave touching nothing: no search
+  const ObjectId id = c.Id();
+  std::erase_if(touching, [id](const Contact& t) {
+    if (t.a != id && t.b != id) return false;
+    Of(*static_cast<Collider*>(ObjectRegistry::Find(t.a == id ? t.b : t.a))).touchingPairs--;
+    return true;
+  });
+  s.touchingPairs = 0;
+}
+
+void WorldState::CountPair(const Contact& t, int change) {
+  for (const ObjectId id : {t.a, t.b}) {
+    ColliderState& s = Of(*static_cast<Collider*>(ObjectRegistry::Find(id)));
+    s.touchingPairs = static_cast<std::uint32_t>(static_cast<int>(s.touchingPairs) + change);
+  }
 }
 
 void WorldState::BuildShape(Collider& c, const Vec3& d) {

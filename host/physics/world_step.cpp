@@ -327,16 +327,19 @@ void WorldState::Diff() {
   auto now = contacts.begin();
   while (was != touching.end() || now != contacts.end()) {
     if (now == contacts.end() || (was != touching.end() && PairLess{}(*was, *now))) {
-      if (!was->Seen() && !std::binary_search(dropped.begin(), dropped.end(), *was, PairLess{}))
+      if (!was->Seen() && !std::binary_search(dropped.begin(), dropped.end(), *was, PairLess{})) {
         merged.push_back(*was);
-      else if (was->trigger)
-        events.push_back({Event::Kind::TriggerExit, *was});
+      } else {
+        CountPair(*was, -1);
+        if (was->trigger) events.push_back({Event::Kind::TriggerExit, *was});
+      }
       ++was;
     } else if (was == touching.end() || PairLess{}(*now, *was)) {
       if (now->trigger)
         events.push_back({Event::Kind::TriggerEnter, *now});
       else
         events.push_back({Event::Kind::CollisionEnter, *now, velocity(now->b) - velocity(now->a)});
+      CountPair(*now, +1);
       merged.push_back(*now);
       ++now;
     } else {

@@ -71,6 +71,7 @@ struct ColliderState {
   bool fresh = false;         // joined since the last step
   bool touched = false;       // on the world's list of colliders to look at in the next step
   bool reset = false;         // its settings changed since the last step
+  std::uint32_t touchingPairs = 0;  // its entries in the world's touching list
   Pose pushed;
 };
 
@@ -219,7 +220,8 @@ struct WorldState {
   static void BuildShape(Collider& c, const Vec3& dimensions);
   void AddStanding(Collider& c);
   void Remove(btCollisionObject& object);
-  void Forget(ObjectId collider);
+  void Forget(Collider& c);
+  void CountPair(const Contact& t, int change);
   Rigidbody* Resolve(Collider& c);
   void TakeMoved();
   void PushColliders();
