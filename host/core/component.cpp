@@ -27,7 +27,7 @@ void Component::StopRoutine(RoutineHandle handle) {
 }
 
 void Component::StopAllRoutines() {
-  if (owner_ && !owner_->isTemplate()) owner_->scene().StopRoutinesOf(Id());
+  if (owner_ && !owner_->isTemplate()) owner_->scene().StopRoutinesOf(*this);
 }
 
 }  // namespace host

@@ -76,6 +76,7 @@ class Component : public Object {
   GameObject* owner_ = nullptr;
   std::uint64_t order_ = 0;          // place in the scene's creation order, which the frame loop follows
   std::uint32_t startSlot_ = kNone;  // index in the scene's start queue while queued
+  std::uint32_t routineCount_ = 0;   // routines it owns that have not ended
   std::uint32_t liveSlot_ = kNone;   // index in the scene's list of live components
   std::uint8_t phases_ = detail::kAllPhases;  // the frame callbacks its class overrides
   std::uint8_t listed_ = 0;                   // the scene's phase lists it is on

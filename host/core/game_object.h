@@ -95,6 +95,7 @@ class GameObject : public Object {
   bool isTemplate_;
   bool destroyQueued_ = false;  // Destroy was called on this object itself
   bool dying_ = false;          // part of the end-of-frame flush under way
+  std::uint32_t slot_ = 0;      // index in the scene's object table
   Node node_;
   std::vector<std::unique_ptr<Component>> components_;
 };

@@ -50,27 +50,36 @@ Scene& Scene::Current() {
 
 bool Scene::HasCurrent() { return !Scenes().empty(); }
 
-GameObject& Scene::CreateObject(std::string name, Node* parent) {
-  bool isTemplate = parent && parent->gameObject().isTemplate();
+GameObject& Scene::AddObject(std::string name, bool isTemplate) {
   objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), isTemplate));
   GameObject& object = *objects_.back();
+  object.slot_ = static_cast<std::uint32_t>(objects_.size() - 1);
+  return object;
+}
+
+void Scene::CompactObjects() {
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+  for (std::size_t i = 0; i < objects_.size(); ++i) objects_[i]->slot_ = static_cast<std::uint32_t>(i);
+  freedObjects_ = 0;
+}
+
+GameObject& Scene::CreateObject(std::string name, Node* parent) {
+  bool isTemplate = parent && parent->gameObject().isTemplate();
+  GameObject& object = AddObject(std::move(name), isTemplate);
   if (parent) object.node_.Link(parent);
   return object;
 }
 
-GameObject& Scene::CreateTemplate(std::string name) {
-  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name), true));
-  return *objects_.back();
-}
+GameObject& Scene::CreateTemplate(std::string name) { return AddObject(std::move(name), true); }
 
 std::size_t Scene::liveObjectCount() const {
   return static_cast<std::size_t>(
-      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return !o->isTemplate(); }));
+      std::count_if(objects_.begin(), objects_.end(), [](const auto& o) { return o && !o->isTemplate(); }));
 }
 
 GameObject* Scene::FindObject(const std::string& name) const {
   for (const auto& o : objects_)
-    if (!o->isTemplate() && !o->node().parent() && o->name() == name) return o.get();
+    if (o && !o->isTemplate() && !o->node().parent() && o->name() == name) return o.get();
   return nullptr;
 }
 
@@ -113,7 +122,7 @@ void Scene::RefreshLive(Component& c) {
     if (c.listed_) listsStale_ = true;
     c.OnDisable();
   }
-  if (!owner.activeInHierarchy()) StopRoutinesOf(c.Id());
+  if (!owner.activeInHierarchy()) StopRoutinesOf(c);
 }
 
 void Scene::CollectSubtree(GameObject& root, std::vector<GameObject*>& out) {
@@ -160,8 +169,7 @@ void Scene::AwakeAndEnableTree(GameObject& root) {
 
 GameObject& Scene::CloneTree(const GameObject& source, Node* parent,
                              std::vector<std::pair<ObjectId, ObjectId>>& idMap) {
-  objects_.push_back(std::make_unique<GameObject>(*this, source.name_, false));
-  GameObject& copy = *objects_.back();
+  GameObject& copy = AddObject(source.name_, false);
   copy.layer_ = source.layer_;
   copy.activeSelf_ = source.activeSelf_;
   copy.node_.localPosition_ = source.node_.localPosition_;
@@ -260,7 +268,7 @@ void Scene::FlushDestroyed() {
       for (std::size_t c = 0; c < o.components_.size(); ++c) {
         Component& component = *o.components_[c];
         if (component.awoken_) component.OnDestroy();
-        StopRoutinesOf(component.Id());
+        StopRoutinesOf(component);
       }
     }
   }
@@ -284,11 +292,13 @@ void Scene::FlushDestroyed() {
     }
   if (componentHoles_ > 64 && componentHoles_ * 2 > components_.size()) SqueezeComponents();
   PruneLists();
+  // Ids die here, in creation order; every destroy listener hears of each. The table keeps a
+  // hole for each until holes outnumber the living.
+  std::sort(dying.begin(), dying.end(), [](const GameObject* x, const GameObject* y) { return x->slot_ < y->slot_; });
+  for (GameObject* o : dying) objects_[o->slot_].reset();
+  freedObjects_ += dying.size();
   --snapshotDepth_;
-  // Ids die here; every destroy listener hears of each.
-  objects_.erase(std::remove_if(objects_.begin(), objects_.end(),
-                                [](const std::unique_ptr<GameObject>& o) { return o->dying_; }),
-                 objects_.end());
+  if (freedObjects_ > 64 && freedObjects_ * 2 > objects_.size()) CompactObjects();
 }
 
 void Scene::TakeMovedNodes(std::vector<Node*>& out) {
@@ -316,6 +326,7 @@ RoutineHandle Scene::AddRoutine(Routine routine, ObjectId owner, bool phaseRouti
   slot.phaseRoutine = phaseRoutine;
   slot.waitFrame = Time::frameCount();
   routines_.push_back(slot);
+  if (!phaseRoutine) static_cast<Component*>(ObjectRegistry::Find(owner))->routineCount_++;
   RoutineHandle handle{slot.id};
   if (!phaseRoutine) Resume(routines_.size() - 1);  // runs now up to its first wait
   return handle;
@@ -336,40 +347,41 @@ void Scene::Resume(std::size_t index) {
     slot.stopped = true;
   }
   if (slot.stopped || slot.handle.done()) {
-    slot.handle.destroy();
-    slot.handle = {};
-    routinesDirty_ = true;
+    EndRoutine(slot);
     return;
   }
   slot.waitFrame = Time::frameCount();
   if (promise.wait == RoutineWait::Seconds) slot.resumeAt = Time::time() + promise.seconds;
 }
 
-void Scene::StopRoutine(RoutineHandle handle) {
-  if (handle.IsNull()) return;
-  for (RoutineSlot& slot : routines_) {
-    if (slot.id != handle.id || !slot.handle) continue;
-    if (slot.running) {
-      slot.stopped = true;  // it is on the stack: finish it when it suspends
-    } else {
-      slot.handle.destroy();
-      slot.handle = {};
-      routinesDirty_ = true;
-    }
-    return;
-  }
+void Scene::EndRoutine(RoutineSlot& slot) {
+  slot.handle.destroy();
+  slot.handle = {};
+  routinesDirty_ = true;
+  if (slot.phaseRoutine) return;
+  if (auto* owner = static_cast<Component*>(ObjectRegistry::Find(slot.owner))) owner->routineCount_--;
 }
 
-void Scene::StopRoutinesOf(ObjectId owner) {
+void Scene::StopRoutine(RoutineHandle handle) {
+  if (handle.IsNull()) return;
+  auto it = std::lower_bound(routines_.begin(), routines_.end(), handle.id,
+                             [](const RoutineSlot& slot, std::uint64_t id) { return slot.id < id; });
+  if (it == routines_.end() || it->id != handle.id || !it->handle) return;
+  if (it->running)
+    it->stopped = true;  // it is on the stack: finish it when it suspends
+  else
+    EndRoutine(*it);
+}
+
+void Scene::StopRoutinesOf(Component& owner) {
+  if (owner.routineCount_ == 0) return;  // most own none: no search
+  const ObjectId id = owner.Id();
   for (RoutineSlot& slot : routines_) {
-    if (!slot.handle || slot.phaseRoutine || slot.owner != owner) continue;
-    if (slot.running) {
+    if (!slot.handle || slot.phaseRoutine || slot.owner != id) continue;
+    if (slot.running)
       slot.stopped = true;
-    } else {
-      slot.handle.destroy();
-      slot.handle = {};
-      routinesDirty_ = true;
-    }
+    else
+      EndRoutine(slot);
   }
 }
 
@@ -381,9 +393,7 @@ void Scene::ResumeWaiting(RoutineWait kind) {
     RoutineSlot& slot = routines_[i];
     if (!slot.handle || slot.phaseRoutine || slot.running || slot.stopped) continue;
     if (!ObjectRegistry::IsAlive(slot.owner)) {  // its owner went without stopping it
-      slot.handle.destroy();
-      slot.handle = {};
-      routinesDirty_ = true;
+      EndRoutine(slot);
       continue;
     }
     RoutineWait wait = slot.handle.promise().wait;

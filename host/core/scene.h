@@ -94,7 +94,8 @@ class Scene {
   RoutineHandle AddRoutine(Routine routine, ObjectId owner, bool phaseRoutine, DispatchPhase phase);
   void Resume(std::size_t slotIndex);
   void StopRoutine(RoutineHandle handle);
-  void StopRoutinesOf(ObjectId owner);
+  void StopRoutinesOf(Component& owner);
+  void EndRoutine(RoutineSlot& slot);
   void ResumeWaiting(RoutineWait kind);
   void RunPhaseRoutines(DispatchPhase phase);
   void CompactRoutines();
@@ -122,8 +123,12 @@ class Scene {
   void ReleaseSnapshot() { --snapshotDepth_; }
   static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
   GameObject& CloneTree(const GameObject& source, Node* parent, std::vector<std::pair<ObjectId, ObjectId>>& idMap);
+  GameObject& AddObject(std::string name, bool isTemplate);
+  void CompactObjects();
 
-  std::vector<std::unique_ptr<GameObject>> objects_;  // creation order
+  // Creation order; null where an object was freed, until enough are to compact.
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::size_t freedObjects_ = 0;
   mutable std::vector<Component*> components_;  // live ones, creation order; null where destroyed
   mutable std::size_t componentHoles_ = 0;
   void SqueezeComponents() const;
@@ -133,7 +138,7 @@ class Scene {
   std::vector<ObjectId> movedNodes_;  // watched nodes changed since the last take
   std::vector<Component*> startQueue_;  // null where a queued component was destroyed
   std::vector<GameObject*> destroyQueue_;
-  std::vector<RoutineSlot> routines_;
+  std::vector<RoutineSlot> routines_;  // by id: started in order, compacted in order
   std::uint64_t lastRoutineId_ = 0;
   bool routinesDirty_ = false;
   float fixedAccumulator_ = 0.0f;
