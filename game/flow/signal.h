@@ -4,6 +4,10 @@
 // at its start (a copy-on-write list, so it allocates nothing); what handlers change only
 // affects later publications. A handler that throws ends the publication and the exception
 // reaches the publisher. Main thread only.
+//
+// Unsubscribe is constant time: a small hash of (target, method) finds the newest such
+// subscription, which is blanked in place (a publication skips it as it skips the destroyed);
+// blanks and the destroyed are squeezed out once they make up half the list.
 #pragma once
 
 #include <cstdint>
@@ -24,12 +28,23 @@ struct MethodTag {
 };
 
 // A list shared by a channel and the publications running over it; the counter is plain
-// because everything happens on the main thread.
+// because everything happens on the main thread. earlier[i] is the index of the subscription
+// before items[i] with the same target and method, or kNoEarlier.
 template <class Item>
 struct SharedList {
+  static constexpr std::uint32_t kNoEarlier = ~0u;
   std::uint32_t refs = 1;
   std::vector<Item> items;
+  std::vector<std::uint32_t> earlier;
 };
+
+inline std::size_t MixKey(const void* target, const void* method) {
+  std::uint64_t h = reinterpret_cast<std::uintptr_t>(target) ^ (reinterpret_cast<std::uintptr_t>(method) * 0x9e3779b97f4a7c15ULL);
+  h ^= h >> 33;
+  h *= 0xff51afd7ed558ccdULL;
+  h ^= h >> 33;
+  return static_cast<std::size_t>(h);
+}
 
 }  // namespace game::detail
 
@@ -47,9 +62,10 @@ class Signal {
   template <auto Method, class T>
   void Subscribe(T& target) {
     Subscription s{static_cast<void*>(&target), IdOf(target), &Thunk<Method, T>, &game::detail::MethodTag<Method>::tag};
-    std::vector<Subscription>& items = Mutable();
-    if (items.size() >= pruneAt_) Prune(items);
-    items.push_back(s);
+    List& list = Mutable();
+    if (list.items.size() >= pruneAt_) Prune(list);
+    if ((used_ + 1) * 2 > heads_.size()) Rehash(list);
+    Append(list, s);
   }
   template <auto Method, class T>
   void Subscribe(T* target) {
@@ -60,16 +76,32 @@ class Signal {
   template <auto Method, class T>
   void Unsubscribe(T& target) {
     if (!list_) return;
-    const void* key = &game::detail::MethodTag<Method>::tag;
+    const void* method = &game::detail::MethodTag<Method>::tag;
     const void* address = static_cast<void*>(&target);
-    const std::vector<Subscription>& view = list_->items;
-    for (std::size_t i = view.size(); i-- > 0;) {
-      if (view[i].target == address && view[i].method == key && view[i].id == IdOf(target)) {
-        std::vector<Subscription>& items = Mutable();
-        items.erase(items.begin() + static_cast<std::ptrdiff_t>(i));
-        return;
-      }
+    if (heads_.empty()) return;
+    const std::size_t slot = FindSlot(address, method);
+    if (heads_[slot] == kEmpty || heads_[slot] == kGone) return;
+    const host::ObjectId id = IdOf(target);
+    // Newest first; an older one at this address can only be an object destroyed since.
+    std::uint32_t later = kNoEarlier;
+    std::uint32_t i = heads_[slot] - 1;
+    while (i != kNoEarlier && list_->items[i].id != id) {
+      later = i;
+      i = list_->earlier[i];
     }
+    if (i == kNoEarlier) return;
+    List& list = Mutable();
+    const std::uint32_t before = list.earlier[i];
+    if (later != kNoEarlier)
+      list.earlier[later] = before;
+    else if (before != kNoEarlier)
+      heads_[slot] = before + 1;
+    else
+      heads_[slot] = kGone;
+    list.items[i].id = kBlank;
+    list.items[i].target = nullptr;
+    ++blanks_;
+    if (blanks_ >= 16 && blanks_ * 2 >= list.items.size()) Prune(list);
   }
   template <auto Method, class T>
   void Unsubscribe(T* target) {
@@ -111,6 +143,12 @@ class Signal {
     const void* method;
   };
   using List = game::detail::SharedList<Subscription>;
+  static constexpr std::uint32_t kNoEarlier = List::kNoEarlier;
+  // Heads: 0 is an empty slot, kGone a slot whose key has no subscription left, else index + 1.
+  static constexpr std::uint32_t kEmpty = 0;
+  static constexpr std::uint32_t kGone = ~0u;
+  // An unsubscribed entry's id: not null, and never alive (slot 0 of the registry is never used).
+  static constexpr host::ObjectId kBlank{0, 1};
 
   // Out of line and cold, taking its own copies: a publication that is not traced then keeps
   // its arguments in registers.
@@ -141,24 +179,72 @@ class Signal {
   }
 
   // Copies the list first if a publication is reading it.
-  std::vector<Subscription>& Mutable() {
+  List& Mutable() {
     if (!list_) {
       list_ = new List;
     } else if (list_->refs > 1) {
-      List* copy = new List{1, list_->items};
+      List* copy = new List{1, list_->items, list_->earlier};
       --list_->refs;
       list_ = copy;
     }
-    return list_->items;
+    return *list_;
   }
 
-  // Drops subscriptions of destroyed targets; amortised so a long run's channels stay small.
-  void Prune(std::vector<Subscription>& items) {
-    std::erase_if(items, [](const Subscription& s) { return !s.id.IsNull() && !host::ObjectRegistry::IsAlive(s.id); });
-    pruneAt_ = items.size() * 2 < 16 ? 16 : items.size() * 2;
+  // The slot of (target, method) in heads_, or where it would go; heads_ must not be empty.
+  std::size_t FindSlot(const void* target, const void* method) const {
+    if (heads_.empty()) return 0;
+    const std::size_t mask = heads_.size() - 1;
+    std::size_t gone = heads_.size();
+    for (std::size_t i = game::detail::MixKey(target, method) & mask;; i = (i + 1) & mask) {
+      const std::uint32_t h = heads_[i];
+      if (h == kEmpty) return gone < heads_.size() ? gone : i;
+      if (h == kGone) {
+        if (gone == heads_.size()) gone = i;
+        continue;
+      }
+      const Subscription& s = list_->items[h - 1];
+      if (s.target == target && s.method == method) return i;
+    }
+  }
+
+  // Appends s as the newest subscription of its target and method; heads_ has room.
+  void Append(List& list, const Subscription& s) {
+    const std::size_t slot = FindSlot(s.target, s.method);
+    const std::uint32_t h = heads_[slot];
+    list.earlier.push_back(h == kEmpty || h == kGone ? kNoEarlier : h - 1);
+    if (h == kEmpty) ++used_;
+    heads_[slot] = static_cast<std::uint32_t>(list.items.size()) + 1;
+    list.items.push_back(s);
+  }
+
+  // Rebuilds the heads with room for one more, dropping blanks; the order stays.
+  void Rehash(List& list) {
+    std::size_t size = heads_.size() < 16 ? 16 : heads_.size();
+    while (size < (list.items.size() + 1) * 2) size *= 2;
+    heads_.assign(size, kEmpty);
+    used_ = 0;
+    blanks_ = 0;
+    scratch_.swap(list.items);
+    list.items.clear();
+    list.earlier.clear();
+    for (const Subscription& s : scratch_)
+      if (s.id != kBlank) Append(list, s);
+    scratch_.clear();
+  }
+
+  // Drops blanks and subscriptions of destroyed targets; amortised so a long run's channels
+  // stay small and Unsubscribe stays constant time.
+  void Prune(List& list) {
+    std::erase_if(list.items, [](const Subscription& s) { return !s.id.IsNull() && !host::ObjectRegistry::IsAlive(s.id); });
+    Rehash(list);
+    pruneAt_ = list.items.size() * 2 < 16 ? 16 : list.items.size() * 2;
   }
 
   const char* name_ = nullptr;
   List* list_ = nullptr;
   std::size_t pruneAt_ = 16;
+  std::vector<std::uint32_t> heads_;  // open addressing over (target, method)
+  std::size_t used_ = 0;              // heads_ slots not empty (gone ones included)
+  std::size_t blanks_ = 0;
+  std::vector<Subscription> scratch_;  // for rehashing without allocating once grown
 };
