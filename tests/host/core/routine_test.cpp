@@ -101,6 +101,22 @@ TEST_F(Routines, StoppedByHandleDeactivationOrDestructionNeverResumes) {
   EXPECT_TRUE(std::none_of(g_events.begin(), g_events.end(), [](const std::string& e) { return e.rfind("seconds", 0) == 0; }));
 }
 
+// The owner keeps count of its routines to skip the search when it has none: routines that end
+// in every way must leave the count right for the one still running.
+TEST_F(Routines, RoutinesEndingEachWayLeaveTheirSiblingStoppableByDeactivation) {
+  runner->StartRoutine(runner->AfterSeconds(0.0f));                  // ends by returning
+  runner->handle = runner->StartRoutine(runner->StopsItself());      // ends by its own handle
+  const host::RoutineHandle stopped = runner->StartRoutine(runner->EveryFrame());
+  runner->StopRoutine(stopped);                                      // ends from outside
+  runner->StartRoutine(runner->EveryFrame());
+  Frames(3);
+  EXPECT_EQ(runner->resumed, 3);
+  go->SetActive(false);
+  go->SetActive(true);
+  Frames(2);
+  EXPECT_EQ(runner->resumed, 3);
+}
+
 TEST_F(Routines, InactiveOwnerStartsNothing) {
   go->SetActive(false);
   EXPECT_TRUE(runner->StartRoutine(runner->EveryFrame()).IsNull());
