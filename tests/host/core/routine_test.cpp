@@ -104,17 +104,21 @@ TEST_F(Routines, StoppedByHandleDeactivationOrDestructionNeverResumes) {
 // The owner keeps count of its routines to skip the search when it has none: routines that end
 // in every way must leave the count right for the one still running.
 TEST_F(Routines, RoutinesEndingEachWayLeaveTheirSiblingStoppableByDeactivation) {
-  runner->StartRoutine(runner->AfterSeconds(0.0f));                  // ends by returning
-  runner->handle = runner->StartRoutine(runner->StopsItself());      // ends by its own handle
-  const host::RoutineHandle stopped = runner->StartRoutine(runner->EveryFrame());
-  runner->StopRoutine(stopped);                                      // ends from outside
-  runner->StartRoutine(runner->EveryFrame());
-  Frames(3);
-  EXPECT_EQ(runner->resumed, 3);
-  go->SetActive(false);
-  go->SetActive(true);
-  Frames(2);
-  EXPECT_EQ(runner->resumed, 3);
+  for (int way = 0; way < 3; ++way) {
+    runner->resumed = 0;
+    switch (way) {
+      case 0: runner->StartRoutine(runner->AfterSeconds(0.0f)); break;  // ends by returning
+      case 1: runner->StopRoutine(runner->StartRoutine(runner->EveryFrame())); break;  // from outside
+      case 2: runner->handle = runner->StartRoutine(runner->StopsItself()); break;     // from inside
+    }
+    runner->StartRoutine(runner->EveryFrame());
+    Frames(3);
+    EXPECT_EQ(runner->resumed, 3) << "way " << way;
+    go->SetActive(false);
+    go->SetActive(true);
+    Frames(2);
+    EXPECT_EQ(runner->resumed, 3) << "way " << way;
+  }
 }
 
 TEST_F(Routines, InactiveOwnerStartsNothing) {
