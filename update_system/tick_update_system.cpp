@@ -73,19 +73,8 @@ host::Routine TickUpdateSystem::DoUpdate() {
   for (;;) {
     detail::ApplyBuffers(s._tickables, s._removeBuffer, s._insertBuffer);
     const float dt = host::Time::deltaTime();
-    {
-      ObjectSet<ITickUpdatable>::Walk walk(s._tickables);
-      const std::size_t count = s._tickables.SlotCount();
-      for (std::size_t i = 0; i < count; ++i) {
-        ITickUpdatable* x = s._tickables.SlotAt(i);
-        if (!x) continue;
-        try {
-          Tick(*x, dt, s._tickables, i);
-        } catch (...) {
-          detail::DropFailed(s._tickables, i, x, s._removeBuffer, s._insertBuffer, kTickPrefix);
-        }
-      }
-    }
+    detail::GuardedWalk(s._tickables, s._removeBuffer, s._insertBuffer, kTickPrefix,
+                        [dt, &s](ITickUpdatable& x, std::size_t slot) { Tick(x, dt, s._tickables, slot); });
     co_await host::NextFrame();
   }
 }

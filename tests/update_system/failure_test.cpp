@@ -46,6 +46,19 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{Phase::Tick, "[Update] Unhandled ex:: boom tick Stack: "}),
     [](const auto& info) { return std::string(PhaseName(info.param.phase)); });
 
+// Failures first, back to back and last in the pass: each is dropped alone, the rest still run.
+TEST_F(UpdateSysTest, FailuresAnywhereInThePassDropOnlyTheFailedInOrder) {
+  std::vector<std::string> journal;
+  Probe first("first", &journal), second("second", &journal), good("good", &journal), last("last", &journal);
+  for (Probe* p : {&first, &second, &last}) p->throwIn = static_cast<int>(Phase::Update);
+  for (Probe* p : {&first, &second, &good, &last}) StartIn(*p, Phase::Update);
+  Init();
+  Step(2);
+  EXPECT_EQ(journal, (std::vector<std::string>{"first.update", "second.update", "good.update", "last.update",
+                                               "good.update"}));
+  EXPECT_EQ(errors.size(), 3u);
+}
+
 TEST_F(UpdateSysTest, StartCallAfterAFailureKeepsTheObjectRegistered) {
   Probe x("x", nullptr);
   bool failOnce = true;

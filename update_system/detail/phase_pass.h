@@ -32,22 +32,37 @@ template <class T>
   insertBuffer.Remove(x);
 }
 
+/// Calls each(x, slot) on each member from slot `from` on, in order, each guarded: a callback
+/// that throws is dropped (DropFailed) and the walk goes on with the next. The guard sits
+/// outside the loop, entered again only after a failure, so the loop itself pays nothing.
+template <class T, class Each>
+void GuardedWalk(ObjectSet<T>& set, ObjectSet<T>& removeBuffer, ObjectSet<T>& insertBuffer, std::string_view prefix,
+                 Each&& each) {
+  typename ObjectSet<T>::Walk walk(set);
+  const std::size_t count = set.SlotCount();
+  std::size_t i = 0;
+  T* x = nullptr;
+  for (;;) {
+    try {
+      for (; i < count; ++i) {
+        x = set.SlotAt(i);
+        if (!x) continue;  // removed, or destroyed earlier in this pass
+        each(*x, i);
+      }
+      return;
+    } catch (...) {
+      DropFailed(set, i, x, removeBuffer, insertBuffer, prefix);
+      ++i;
+    }
+  }
+}
+
 /// A whole pass: buffers, then Callback(deltaTime) on each member in order, each guarded.
 template <class T, void (T::*Callback)(float)>
 void RunPass(ObjectSet<T>& set, ObjectSet<T>& removeBuffer, ObjectSet<T>& insertBuffer, float deltaTime,
              std::string_view prefix) {
   ApplyBuffers(set, removeBuffer, insertBuffer);
-  typename ObjectSet<T>::Walk walk(set);
-  const std::size_t count = set.SlotCount();
-  for (std::size_t i = 0; i < count; ++i) {
-    T* x = set.SlotAt(i);
-    if (!x) continue;  // removed, or destroyed earlier in this pass
-    try {
-      (x->*Callback)(deltaTime);
-    } catch (...) {
-      DropFailed(set, i, x, removeBuffer, insertBuffer, prefix);
-    }
-  }
+  GuardedWalk(set, removeBuffer, insertBuffer, prefix, [deltaTime](T& x, std::size_t) { (x.*Callback)(deltaTime); });
 }
 
 }  // namespace UpdateSys::detail
