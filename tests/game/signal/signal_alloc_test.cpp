@@ -20,6 +20,8 @@ void* operator new(std::size_t size) {
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
+long AllocationCount() { return g_allocations.load(); }
+
 namespace {
 
 struct Listener : host::Object {
