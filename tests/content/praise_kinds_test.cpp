@@ -1,0 +1,194 @@
+// Which kills bring a praise phrase, on the main scene's real enemies (head volume, bar,
+// gun), the real phrase cards and every real damage path: a body shot, the beam, a TNT's blast
+// and a fall bring none; a shot on the head and a block dropped on the head do. One scene for
+// the whole table, each kind on an enemy of its own, the phrases' timing let run out between.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "content/level_file.h"
+#include "content/main_scene.h"
+#include "game/enemies/enemy.h"
+#include "game/flow/scene_controller.h"
+#include "game/objects/block.h"
+#include "game/player/armor.h"
+#include "game/pool/pool.h"
+#include "game/ui/praise_controller.h"
+#include "game/ui/ui_manager.h"
+#include "game/weapons/guns.h"
+#include "game/weapons/laser.h"
+#include "game/weapons/tnt.h"
+#include "host/core/game_object.h"
+#include "host/input/input.h"
+#include "host/physics/collider.h"
+#include "host/physics/physics_world.h"
+#include "host/physics/rigidbody.h"
+#include "host/platform/preferences.h"
+#include "host/ui/image.h"
+#include "tests/support/channel_log.h"
+
+namespace {
+
+using host::Vec3;
+using nlohmann::json;
+
+// The orbit starts at (0, 1, -10), so the untouched aim runs down the z axis and meets the
+// "beam" enemy's chest; the others stand out of its way. The "fall" enemy stands on a tower
+// beyond the ground's edge, whose lowest block is knocked out.
+json KindsLevel() {
+  const json quiet = {{"delayBetweenFirstShot", 60}};
+  auto enemy = [&](const char* id, Vec3 at, float health) {
+    return json{{"id", id}, {"position", {at.x, at.y, at.z}}, {"healthPoints", health}, {"gun", quiet}};
+  };
+  json blocks = {{{"id", "ground"}, {"position", {0, -0.5, 0}}, {"size", {16, 1, 16}}}};
+  json tower = json::array();
+  for (int i = 0; i < 4; ++i) {
+    const std::string id = "t" + std::to_string(i);
+    blocks.push_back({{"id", id}, {"position", {9.5, 0.5 + i, 5}}});
+    tower.push_back(id);
+  }
+  return {{"levelCenter", {0, 1, 0}},
+          {"distanceFromCenter", 10},
+          {"heightLimit", {0, 2}},
+          {"enemyCount", 6},
+          {"blocks", blocks},
+          {"structures", {{{"id", "tower"}, {"blocks", tower}}}},
+          {"enemies",
+           {enemy("body", {-5, 0, 0}, 1), enemy("blast", {5, 0, 0}, 3), enemy("fall", {9.5, 4, 5}, 1000),
+            enemy("beam", {0, 0, -3.2f}, 2), enemy("head", {-5, 0, 5}, 1), enemy("crushed", {5, 0, 5}, 1000)}},
+          {"killZone", {{"position", {0, -30, 0}}, {"size", {80, 2, 80}}}}};
+}
+
+json Tiny(int i) { return {{"levelCenter", {0, i, 0}}, {"enemyCount", 0}}; }
+
+class PraiseKinds : public testing::Test {
+ protected:
+  void SetUp() override {
+    host::Preferences::UseMemory();
+    // As the executable's session does: a physics world, and the pointer latched each frame.
+    host::PhysicsWorld::Attach(scene_);
+    scene_.latchInput = [] { host::Input::Latch(); };
+    std::vector<content::LevelError> errors;
+    for (const json& doc : {KindsLevel(), Tiny(2), Tiny(3)}) {
+      auto level = content::ParseLevel(doc.dump(), "kinds.json", "0" + std::to_string(levels_.size() + 1) + "-kinds",
+                                       errors);
+      ASSERT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
+      levels_.push_back(*level);
+    }
+    main_ = content::MainScene::Build(scene_, levels_);
+    Seconds(0.3);  // the level announces itself, the splash overlay goes
+    ASSERT_EQ(main_.Press(*content::FindButton("StartButton")), content::MainScene::PressResult::Pressed);
+    Seconds(0.1);
+    praise_ = main_.ui()->gameObject().GetComponentInChildren<PraiseController>(true);
+    ASSERT_NE(praise_, nullptr);
+  }
+  void Seconds(double s) {
+    for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) scene_.Step(1.0f / 60.0f);
+  }
+  Enemy& Named(const std::string& name) {
+    std::vector<Enemy*> all;
+    main_.sceneController()->currentLevel()->gameObject().GetComponentsInChildren(all, true);
+    for (Enemy* e : all)
+      if (e->gameObject().name() == name) return *e;
+    throw std::runtime_error("no enemy " + name);
+  }
+  /// A laser shot of the player's guns from `from` towards `to`, at `speed` if given.
+  void Shoot(Vec3 from, Vec3 to, float speed = 0.0f) {
+    Laser* shot = main_.pool()->GetLaser(from, main_.guns().guns.Get(), 0);
+    ASSERT_NE(shot, nullptr);
+    shot->node().LookAt(to);
+    if (speed > 0.0f) shot->laserSpeed = speed;
+  }
+  int EnabledPhrases() const {
+    int n = 0;
+    for (auto* tier : {&praise_->lowTierPhrases, &praise_->midTierPhrases, &praise_->highTierPhrases})
+      for (const auto& image : *tier) n += image->enabled() ? 1 : 0;
+    return n;
+  }
+
+  std::vector<content::LevelData> levels_;
+  host::Scene scene_;
+  content::MainScene main_;
+  PraiseController* praise_ = nullptr;
+};
+
+TEST_F(PraiseKinds, BodyShotsTheBeamBlastsAndFallsBringNoPhraseHeadshotsAndBlocksOnTheHeadDo) {
+  struct Kind {
+    const char* enemy;
+    std::function<void()> kill;
+    const char* praise;  // the praise channel's publications; "" for none
+    const char* tier;    // the tier's first card's name; "" for no phrase
+  };
+  const std::vector<Kind> kinds{
+      {"body", [&] { Shoot({-5, 0.9f, -2}, {-5, 0.9f, 0}); }, "", ""},
+      {"blast",
+       [&] {
+         auto* tnt = dynamic_cast<Tnt*>(main_.pool()->GetBullet(EProjType::Box, {5, 1, -0.8f}, 1, {0, 0, 1}));
+         ASSERT_NE(tnt, nullptr);
+         tnt->Explode();
+       },
+       "", ""},
+      {"fall",
+       [&] {
+         std::vector<Block*> blocks;
+         main_.sceneController()->currentLevel()->gameObject().GetComponentsInChildren(blocks, true);
+         for (Block* b : blocks)
+           if (b->gameObject().name() == "t0") b->DropThisBlock();
+       },
+       "", ""},
+      // Beam mode (six parts' worth of upgrades), and the finger held on the middle of the
+      // screen: the guns turn the beam down the aim onto the enemy in front.
+      {"beam",
+       [&] {
+         for (int i = 0; i < 6; ++i) main_.player().armor->upgraded.Publish();
+         ASSERT_TRUE(main_.guns().guns->beamMode());
+         host::Input::FeedPointer({270.0f, 480.0f}, true);
+       },
+       "", ""},
+      // From above, as the player's shots come: the head volume stands out over the body's box;
+      // slowly, so the shot is in the head a step before it reaches the body.
+      {"head", [&] { Shoot({-5, 3.0f, 5}, {-5, 1.65f, 5}, 3.0f); }, "[false]", "Low"},
+      {"crushed",
+       [&] {
+         host::GameObject& rock = scene_.CreateObject("Rock");
+         rock.node().SetPosition({5, 4.5f, 5});
+         host::Rigidbody& body = rock.AddComponent<host::Rigidbody>();
+         rock.AddComponent<host::BoxCollider>().SetSize(Vec3(0.6f));
+         Block& block = rock.AddComponent<Block>();
+         block.rigidbody = &body;
+         block.DropThisBlock();
+       },
+       "[true]", "Mid"},
+  };
+  for (const Kind& k : kinds) {
+    SCOPED_TRACE(k.enemy);
+    Enemy& enemy = Named(k.enemy);
+    test_support::ChannelLog log;
+    k.kill();
+    for (int frame = 0; frame < 300 && !enemy.isDead(); ++frame) Seconds(1.0 / 60.0);
+    ASSERT_TRUE(enemy.isDead()) << enemy.healthPoints << " at " << enemy.node().position().x << "," << enemy.node().position().y << "," << enemy.node().position().z;
+    Seconds(0.5);  // past the 0.3 s of gathering
+    std::string praise;
+    for (const std::string& line : log.Lines("PraiseController::isBoxDeath")) praise += line.substr(line.find('['));
+    EXPECT_EQ(praise, k.praise);
+    const std::string tier = k.tier;
+    if (tier.empty()) {
+      EXPECT_FALSE(praise_->gathering() || praise_->showing() || praise_->pausing());
+      EXPECT_EQ(EnabledPhrases(), 0);
+    } else {
+      ASSERT_NE(praise_->shown(), nullptr);
+      EXPECT_EQ(praise_->shown()->gameObject().name().substr(0, tier.size()), tier);
+      EXPECT_EQ(EnabledPhrases(), 1);
+      Seconds(4.5);  // the phrase and the pause after it
+      EXPECT_FALSE(praise_->pausing());
+    }
+    host::Input::FeedPointer({270.0f, 480.0f}, false);
+    Seconds(0.1);
+  }
+}
+
+}  // namespace
