@@ -6,6 +6,7 @@
 #include "game/weapons/beam.h"
 #include "game/weapons/beam_damager.h"
 #include "game/weapons/guns.h"
+#include "game/vfx/laser_vfx.h"
 #include "host/fx/line_renderer.h"
 #include "host/fx/mesh_renderer.h"
 #include "host/fx/particle_system.h"
@@ -20,6 +21,7 @@ using namespace game::layers;
 
 constexpr Color kBeamColor{0.45f, 0.95f, 1.0f, 0.9f};
 constexpr float kDetectorLength = 40.0f;
+constexpr Color kSightColor{1.0f, 0.18f, 0.12f, 0.5f};
 
 }  // namespace
 
@@ -89,6 +91,40 @@ void BuildBeam(host::Scene& scene, const GunsRig& rig) {
   beam.Effects.emplace_back(&sparks);
   beam.Hit.emplace_back(&sparks);
   beam.Laser = &line;
+}
+
+void BuildSights(host::Scene& scene, const GunsRig& rig) {
+  Guns* guns = rig.guns.Get();
+  if (!guns) return;
+  for (host::Node* gun : {guns->leftGun.Get(), guns->rightGun.Get()}) {
+    if (!gun) continue;
+    // At the muzzle, looking where the gun looks: the guns turn to the aim point every frame.
+    host::GameObject& sight = scene.CreateObject("Sight", gun);
+    sight.node().SetLocalPosition({0.0f, 0.0f, 0.36f});
+    host::LineRenderer& line = sight.AddComponent<host::LineRenderer>();
+    line.startWidth = 0.025f;
+    line.endWidth = 0.012f;
+    line.startColor = kSightColor;
+    line.endColor = Color(kSightColor.x, kSightColor.y, kSightColor.z, 0.2f);
+    line.blend = host::ParticleBlend::Additive;
+    line.SetPositionCount(2);
+    line.SetEnabled(false);
+
+    host::GameObject& dot = scene.CreateObject("SightDot", &sight.node());
+    host::ParticleSystem& glow = dot.AddComponent<host::ParticleSystem>();
+    glow.looping = true;
+    glow.duration = 0.3f;
+    glow.startColor = kSightColor;
+    glow.startSize = 0.07f;
+    glow.startSpeed = 0.2f;
+    glow.emissionCount = 4;
+    glow.blend = host::ParticleBlend::Additive;
+
+    Laser_VFX& vfx = sight.AddComponent<Laser_VFX>();
+    vfx.HitEffect = &dot;
+    vfx.HitOffset = 0.03f;
+    vfx.MaxLength = Guns::kAimRange;
+  }
 }
 
 }  // namespace content

@@ -8,6 +8,10 @@
 //   Beam                        (the guns' beam object) + LineRenderer and Beam
 //     BeamHit                   the impact effect (a looping particle system)
 //     BeamDamage                layer laser: BeamDamager on a trigger sphere, moved to the hit
+//   LeftGun, RightGun           (the guns' barrels)
+//     Sight                     LineRenderer and Laser_VFX: a thin red line from the muzzle
+//                               to the first surface along the gun, at most the aim's range
+//       SightDot                its impact glow (a looping particle system)
 //
 // The scene owns everything; the functions only add to what the rigs made.
 #pragma once
@@ -20,5 +24,6 @@ namespace content {
 
 void BuildAimMarker(host::Scene& scene, const PlayerRig& player);
 void BuildBeam(host::Scene& scene, const GunsRig& guns);
+void BuildSights(host::Scene& scene, const GunsRig& guns);
 
 }  // namespace content

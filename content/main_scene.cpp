@@ -51,6 +51,7 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   if (host::Camera* camera = main.player_.camera.Get()) BuildConfetti(scene, camera->node());
   BuildAimMarker(scene, main.player_);
   BuildBeam(scene, main.guns_);
+  BuildSights(scene, main.guns_);
 
   main.sceneController_ = &manager.AddComponent<SceneController>(std::move(levelTemplates));
 
