@@ -25,8 +25,10 @@ host::GameObject& Child(host::Scene& scene, host::GameObject& parent, const char
 Enemy& MakeEnemyPlay(host::Scene& scene, host::GameObject& enemy, const EnemyData& data) {
   enemy.SetLayer(kEnemy);
   host::BoxCollider& box = enemy.AddComponent<host::BoxCollider>();
-  box.SetSize({0.7f, 1.8f, 0.7f});
-  box.SetCenter({0.0f, 0.9f, 0.0f});
+  // Up to the shoulders: above them the head volume alone meets a shot, so a shot on the head
+  // is a headshot (a box to the crown took nearly every such shot first, as a body hit).
+  box.SetSize({0.7f, 1.4f, 0.7f});
+  box.SetCenter({0.0f, 0.7f, 0.0f});
   host::Rigidbody& body = enemy.AddComponent<host::Rigidbody>();
   body.SetMass(60.0f);
   body.SetConstraints(host::RigidbodyConstraints::FreezeRotation);

@@ -96,12 +96,11 @@ class PraiseKinds : public testing::Test {
       if (e->gameObject().name() == name) return *e;
     throw std::runtime_error("no enemy " + name);
   }
-  /// A laser shot of the player's guns from `from` towards `to`, at `speed` if given.
-  void Shoot(Vec3 from, Vec3 to, float speed = 0.0f) {
+  /// A laser shot of the player's guns from `from` towards `to`.
+  void Shoot(Vec3 from, Vec3 to) {
     Laser* shot = main_.pool()->GetLaser(from, main_.guns().guns.Get(), 0);
     ASSERT_NE(shot, nullptr);
     shot->node().LookAt(to);
-    if (speed > 0.0f) shot->laserSpeed = speed;
   }
   int EnabledPhrases() const {
     int n = 0;
@@ -149,9 +148,9 @@ TEST_F(PraiseKinds, BodyShotsTheBeamBlastsAndFallsBringNoPhraseHeadshotsAndBlock
          host::Input::FeedPointer({270.0f, 480.0f}, true);
        },
        "", ""},
-      // From above, as the player's shots come: the head volume stands out over the body's box;
-      // slowly, so the shot is in the head a step before it reaches the body.
-      {"head", [&] { Shoot({-5, 3.0f, 5}, {-5, 1.65f, 5}, 3.0f); }, "[false]", "Low"},
+      // Level with the head, from the front: the body's box ends at the shoulders, so the
+      // head volume takes the shot.
+      {"head", [&] { Shoot({-5, 1.65f, 3}, {-5, 1.65f, 5}); }, "[false]", "Low"},
       {"crushed",
        [&] {
          host::GameObject& rock = scene_.CreateObject("Rock");

@@ -23,7 +23,7 @@ json InLineLevel() {
           {"moneyForLevel", 50},
           {"blocks", {{{"id", "ground"}, {"position", {0, -0.5, 0}}, {"size", {16, 1, 16}}}}},
           {"enemies",
-           {{{"id", "near"}, {"position", {0, 0, -3.2}}, {"reward", 5}, {"healthPoints", 3}, {"gun", quiet}},
+           {{{"id", "near"}, {"position", {0, 0, -2.0}}, {"reward", 5}, {"healthPoints", 3}, {"gun", quiet}},
             {{"id", "far"}, {"position", {0, 0, 0.5}}, {"reward", 7}, {"healthPoints", 3}, {"gun", quiet}}}}};
 }
 
