@@ -125,7 +125,10 @@ int RunSetup::Start(const RunOptions& options, const RunInputs& inputs, std::ost
   if (!options.script.empty()) files.push_back({"--script", options.script});
   for (const content::LevelData& level : inputs.levels) files.push_back({"a level file", level.file});
   const std::pair<const char*, const std::string*> outputs[] = {
-      {"--trace", &options.trace}, {"--positions", &options.positions}, {"--screenshot", &options.screenshot}};
+      {"--trace", &options.trace},
+      {"--positions", &options.positions},
+      {"--screenshot", &options.screenshot},
+      {"--screen", &options.screen}};
   for (const auto& [name, output] : outputs) {
     if (output->empty()) continue;
     for (const auto& [what, file] : files) {
@@ -154,18 +157,21 @@ int RunSetup::Start(const RunOptions& options, const RunInputs& inputs, std::ost
     positions_ = options.positions;
     writingPositions_ = true;
   }
-  if (!options.screenshot.empty()) {
-    // Found now, not after the frames have run: a screenshot that cannot be written is bad
-    // input, like a trace path. A file made only to find out goes again.
+  // Found now, not after the frames have run: an output written at the end that cannot be
+  // written is bad input, like a trace path. A file made only to find out goes again.
+  const std::pair<const char*, const std::string*> atEnd[] = {{"the screenshot", &options.screenshot},
+                                                              {"the screen file", &options.screen}};
+  for (const auto& [what, path] : atEnd) {
+    if (path->empty()) continue;
     std::error_code ec;
-    const bool existed = fs::exists(options.screenshot, ec);
-    std::FILE* file = std::fopen(options.screenshot.c_str(), "ab");
+    const bool existed = fs::exists(*path, ec);
+    std::FILE* file = std::fopen(path->c_str(), "ab");
     if (!file) {
-      err << "orbit-strike: cannot write the screenshot " << options.screenshot << ": " << std::strerror(errno) << '\n';
+      err << "orbit-strike: cannot write " << what << " " << *path << ": " << std::strerror(errno) << '\n';
       return kExitBadInput;
     }
     std::fclose(file);
-    if (!existed) fs::remove(options.screenshot, ec);
+    if (!existed) fs::remove(*path, ec);
   }
   host::Log::ForceOn(options.log);
   host::Random::Seed(options.seed);

@@ -47,6 +47,7 @@ struct RunOptions {
   std::string script;
   std::string trace;
   std::string positions;
+  std::string screen;  // the screen on show and its texts at the end of a headless run
   bool log = false;
   bool autoplay = false;
   std::string levelsDir;  // empty: FindLevelsDir

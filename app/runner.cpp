@@ -14,6 +14,7 @@
 
 #include "app/frame_stats.h"
 #include "app/positions_file.h"
+#include "app/screen_file.h"
 #include "app/session.h"
 #include "app/window_frontend.h"
 #include "app/trace_file.h"
@@ -73,6 +74,13 @@ int Play(const RunOptions& options, std::ostream& out, std::ostream& err) {
   const long long ran = RunHeadless(session, setup, options.levels, options.frameStats ? &stats : nullptr, err);
   if (options.levels && session.levelsWon() < *options.levels)
     err << "orbit-strike: " << session.levelsWon() << " of " << *options.levels << " levels won when the run stopped\n";
+  if (!options.screen.empty()) {
+    if (std::string error; !WriteScreenFile(options.screen, ScreenTexts(session.main(), ran), error)) {
+      err << "orbit-strike: cannot write the screen file " << options.screen << ": " << error << '\n';
+      (void)setup.Finish(err);
+      return kExitBadInput;
+    }
+  }
   if (int code = setup.Finish(err); code != kExitOk) return code;
   if (options.frameStats) stats.Print(out);
   out << "orbit-strike: ran " << ran << (ran == 1 ? " frame" : " frames") << " headless ("
@@ -140,6 +148,10 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                                    "Write the player's, its rig's and the level centre's positions, a JSON line a "
                                    "frame (never one of the inputs)")
                         ->type_name("FILE");
+  auto* screen = cli.add_option("--screen", options.screen,
+                                "At the end of a headless run, write the screen on show and its texts as JSON "
+                                "(never one of the inputs)")
+                     ->type_name("FILE");
   cli.add_flag("--log", options.log, "Keep the host log on (the game turns it off at start)");
   auto* autoplay = cli.add_flag("--autoplay", options.autoplay, "Let the built-in bot play");
   auto* levelsDir = cli.add_option("--levels-dir", options.levelsDir,
@@ -163,7 +175,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
                                   "Print the median and 99th percentile of the frames' game and draw times at exit");
   bool noShadows = false;
   auto* shadows = cli.add_flag("--no-shadows", noShadows, "Draw without the shadow map (to see what it costs)");
-  cli.footer("Exit status: 0 normal end, 2 bad input (options, level files, script, preferences, trace, positions or "
+  cli.footer("Exit status: 0 normal end, 2 bad input (options, level files, script, preferences, trace, positions, screen or "
              "screenshot path), 1 failure.");
 
   std::vector<const char*> argv;
@@ -199,6 +211,7 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
   const std::pair<CLI::Option*, const std::string*> paths[] = {
       {prefs, &options.prefs},         {script, &options.script},       {trace, &options.trace},
       {positions, &options.positions}, {screenshot, &options.screenshot}, {levelsDir, &options.levelsDir},
+      {screen, &options.screen},
       {check, &checkLevels}};
   for (const auto& [option, path] : paths) {
     if (option->count() && path->empty()) return BadValue(option, *path, "a path", err);
@@ -213,9 +226,14 @@ int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& e
     err << "--screenshot draws in a window; it cannot be used with --headless\nRun with --help for more information.\n";
     return kExitBadInput;
   }
+  if (screen->count() && !options.headless) {
+    err << "--screen is written by a headless run; it needs --headless\nRun with --help for more information.\n";
+    return kExitBadInput;
+  }
   if (levelsOption->count()) options.levels = levels;
   const std::vector<CLI::Option*> runOnly{frames,    seconds,  seed,       prefs,   script,     trace,     positions,
-                                          levelsDir, autoplay, screenshot, atFrame, frameStats, shadows, levelsOption};
+                                          levelsDir, autoplay, screenshot, atFrame, frameStats, shadows, levelsOption,
+                                          screen};
   if (check->count()) {
     for (CLI::Option* option : runOnly) {
       if (option->count() == 0) continue;

@@ -60,6 +60,7 @@ class Session {
   void Frame(long long frame, float frameSeconds);
 
   host::Scene& scene() { return scene_; }
+  const content::MainScene& main() const { return main_; }
   /// Levels won so far.
   int levelsWon() const;
 

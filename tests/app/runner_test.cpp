@@ -41,7 +41,7 @@ TEST(Runner, HelpListsTheOptionsAndExitsZero) {
   Result r = RunGame({"--help"});
   EXPECT_EQ(r.code, 0);
   for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--prefs", "--script", "--trace", "--positions", "--log",
-                             "--check-levels", "--levels-dir", "--levels"})
+                             "--screen", "--check-levels", "--levels-dir", "--levels"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
@@ -49,7 +49,8 @@ TEST(Runner, OptionFaultsExitTwo) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
            {"--bogus"}, {"--frames", "x"}, {"--frames", "-3"}, {"--seconds", "-1"},
            {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--frames", "3"}, {"--levels", "0"}, {"--levels", "x"},
-           {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--levels", "1"}}) {
+           {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--levels", "1"}, {"--screen", "/tmp/orbit-screen-unused.json"},
+           {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--screen", "/tmp/orbit-screen-unused.json"}}) {
     Result r = RunGame(args);
     EXPECT_EQ(r.code, app::kExitBadInput) << args[0];
     EXPECT_FALSE(r.err.empty()) << args[0];

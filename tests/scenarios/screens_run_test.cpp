@@ -2,7 +2,11 @@
 // scripted aim and fire, the win screen, next, the menu of the next sector; and menu, start,
 // death, the lose screen, retry, the menu of the same sector, and a second start. The game is
 // stopped after each step and the preferences file it left is compared with what that step
-// must have saved.
+// must have saved; the won play also reads what the screen on show says (--screen).
+#include <map>
+#include <string>
+#include <vector>
+
 #include "tests/scenarios/headless_run.h"
 
 namespace {
@@ -43,23 +47,35 @@ TEST_F(HeadlessRun, AWonPlayMenuStartEveryEnemyShotWinScreenNextAndTheNextSector
     const char* lastScreen;
     std::size_t deaths;
     std::size_t loads;
+    std::map<std::string, std::string> texts;  // some of what the screen shows at the end
   };
   const json atStart = json::parse(start);
   const json started = {{"Coins", 40}, {"Level", 1}, {"LevelCount", 6}};
   // The level's 50 and the two rewards, 5 and 7, on the 40 there were.
   const json won = {{"Coins", 102}, {"Level", 2}, {"LevelCount", 6}};
-  for (const Step& s : {Step{3, "the menu", atStart, "MainMenuScreen", 0, 1},
-                        Step{40, "the start", started, "InGameScreen", 0, 1},
-                        Step{80, "the first kill", started, "InGameScreen", 1, 1},
-                        Step{185, "the win screen", won, "WinScreen", 2, 1},
-                        Step{215, "next", won, "MainMenuScreen", 2, 2}}) {
+  const std::vector<Step> steps{
+      {3, "the menu", atStart, "MainMenuScreen", 0, 1, {{"LevelName", "SECTOR 1"}, {"EnemyCount", "2/2"}, {"MoneyText", "40"}}},
+      {40, "the start", started, "InGameScreen", 0, 1, {{"EnemyCount", "2/2"}, {"MoneyText", "40"}}},
+      {80, "the first kill", started, "InGameScreen", 1, 1, {{"EnemyCount", "1/2"}}},
+      {185, "the win screen", won, "WinScreen", 2, 1,
+       {{"LevelName", "SECTOR 1"}, {"NewMoneyText", "+62"}, {"MoneyText", "102"}, {"HostageText", "(hidden)"}}},
+      // The second tiny level has no enemies.
+      {215, "next", won, "MainMenuScreen", 2, 2, {{"LevelName", "SECTOR 2"}, {"EnemyCount", "0/0"}, {"MoneyText", "102"}}}};
+  for (const Step& s : steps) {
     SCOPED_TRACE(std::string("after ") + s.after);
     Write("prefs.json", start);
     ASSERT_EQ(Game({"--headless", "--frames", std::to_string(s.frames), "--levels-dir", Path("levels"), "--prefs",
-                    Path("prefs.json"), "--script", Path("script.jsonl"), "--trace", Path("trace.jsonl")}),
+                    Path("prefs.json"), "--script", Path("script.jsonl"), "--trace", Path("trace.jsonl"), "--screen",
+                    Path("screen.json")}),
               0)
         << Read("err.txt");
     EXPECT_EQ(json::parse(Read("prefs.json")), s.prefs);
+    const json screen = json::parse(Read("screen.json"));
+    EXPECT_EQ(screen["screen"], s.lastScreen);
+    std::map<std::string, std::string> shown;
+    for (const json& text : screen["texts"]) shown.emplace(text[0], text[1]);
+    for (const auto& [name, text] : s.texts)
+      EXPECT_EQ(shown.count(name) ? shown[name] : "(hidden)", text) << name << " in " << screen.dump();
 
     std::vector<json> screens, loads, rewards, finishes;
     std::size_t deaths = 0;

@@ -197,6 +197,8 @@ TEST_F(UserInputs, OutputThatIsAnInputIsRefusedBeforeAnythingIsWritten) {
        "--positions " + Path("user/level-link.json") + " is the same file as a level file"},
       {{"--prefs", prefs, "--trace", Path("user/out.jsonl"), "--positions", Path("user/sub/../out.jsonl")},
        "--positions " + Path("user/sub/../out.jsonl") + " is the same file as --trace " + Path("user/out.jsonl")},
+      {{"--prefs", prefs, "--script", script, "--screen", Path("user/script-link.jsonl")},
+       "--screen " + Path("user/script-link.jsonl") + " is the same file as --script " + script},
   };
   for (const auto& [args, message] : more) {
     SCOPED_TRACE(message);
@@ -290,7 +292,7 @@ TEST_F(UserInputs, ScriptThatIsNoRegularFileIsRefused) {
 
 TEST_F(UserInputs, OutputThatCannotBeWrittenExitsTwoWithTheReason) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full here";
-  for (const char* output : {"trace", "positions"}) {
+  for (const char* output : {"trace", "positions", "screen"}) {
     std::string err;
     EXPECT_EQ(Game(Run({"--prefs", Path("user/prefs.json"), std::string("--") + output, "/dev/full"}), &err), 2) << err;
     EXPECT_NE(err.find(std::string("cannot write the ") + output + " file /dev/full: No space left on device"),
