@@ -121,15 +121,25 @@ TEST_F(HeadlessRun, DeathLoseScreenRetryAndTheSameSectorWithTheSavedProgressAfte
     const char* after;
     int levelCount;
     const char* lastScreen;
+    const char* sector;  // the sector caption on the screen, if it has one
   };
-  for (const Step& s : {Step{3, "the menu", 5, "MainMenuScreen"}, Step{20, "the start", 6, "InGameScreen"},
-                        Step{60, "the death", 6, "LoseScreen"}, Step{100, "the retry", 6, "MainMenuScreen"},
-                        Step{130, "the second start", 7, "InGameScreen"}}) {
+  for (const Step& s : {Step{3, "the menu", 5, "MainMenuScreen", "SECTOR 2"}, Step{20, "the start", 6, "InGameScreen", ""},
+                        Step{60, "the death", 6, "LoseScreen", "SECTOR 2"},
+                        Step{100, "the retry", 6, "MainMenuScreen", "SECTOR 2"},
+                        Step{130, "the second start", 7, "InGameScreen", ""}}) {
     Write("prefs.json", start);
     ASSERT_EQ(Game({"--headless", "--frames", std::to_string(s.frames), "--levels-dir", Path("levels"), "--prefs",
-                    Path("prefs.json"), "--script", Path("script.jsonl"), "--trace", Path("trace.jsonl")}),
+                    Path("prefs.json"), "--script", Path("script.jsonl"), "--trace", Path("trace.jsonl"), "--screen",
+                    Path("screen.json")}),
               0)
         << Read("err.txt");
+    const json screen = json::parse(Read("screen.json"));
+    std::map<std::string, std::string> shown;
+    for (const json& text : screen["texts"]) shown.emplace(text[0], text[1]);
+    if (*s.sector) {
+      EXPECT_EQ(shown["LevelName"], s.sector) << "after " << s.after;
+    }
+    EXPECT_EQ(shown.count("ReviveText"), 0u) << "the revive offer stays hidden, after " << s.after;
     const json prefs = json::parse(Read("prefs.json"));
     EXPECT_EQ(prefs, json({{"Coins", 40}, {"Level", 2}, {"LevelCount", s.levelCount}})) << "after " << s.after;
 
