@@ -1,19 +1,16 @@
 #include "app/trace_file.h"
 
 #include <charconv>
-#include <cerrno>
 #include <cmath>
-#include <cstdio>
-#include <cstring>
 
+#include "app/line_file.h"
 #include "game/flow/signal_trace.h"
 #include "host/core/time.h"
 
 namespace app {
 namespace {
 
-std::FILE* g_file = nullptr;
-int g_error = 0;  // errno of the first write that failed
+LineFile g_file;
 std::string g_line;  // reused, so a publication allocates nothing once it has grown
 
 template <class T>
@@ -36,7 +33,7 @@ void WriteLine(std::string_view channel, std::string_view argsJson) {
   line += ", \"args\": ";
   line += argsJson;
   line += "}\n";
-  if (std::fwrite(line.data(), 1, line.size(), g_file) != line.size() && g_error == 0) g_error = errno ? errno : EIO;
+  g_file.Write(line);
 }
 
 }  // namespace
@@ -44,27 +41,16 @@ void WriteLine(std::string_view channel, std::string_view argsJson) {
 bool TraceFile::Start(const std::filesystem::path& path, std::string& error) {
   Stop(error);
   error.clear();
-  g_file = std::fopen(path.c_str(), "wb");
-  if (!g_file) {
-    error = "cannot write the trace file " + path.string() + ": " + std::strerror(errno);
-    return false;
-  }
-  g_error = 0;
+  if (!g_file.Open(path, "trace", error)) return false;
   g_line.reserve(512);
   game::SignalTrace::SetWriter(&WriteLine);
   return true;
 }
 
 bool TraceFile::Stop(std::string& error) {
-  if (!g_file) return true;
+  if (!g_file.isOpen()) return true;
   game::SignalTrace::SetWriter(nullptr);
-  errno = 0;
-  if (std::fflush(g_file) != 0 && g_error == 0) g_error = errno ? errno : EIO;
-  if (std::fclose(g_file) != 0 && g_error == 0) g_error = errno ? errno : EIO;
-  g_file = nullptr;
-  if (g_error == 0) return true;
-  error = std::strerror(g_error);
-  return false;
+  return g_file.Close(error);
 }
 
 bool TraceFile::Stop() {
