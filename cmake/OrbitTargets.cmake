@@ -6,6 +6,10 @@ function(orbit_warnings target)
   if(ORBIT_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
+  # GCC 12's string inlining at -O3 reports overlaps that cannot happen (GCC bug 105329).
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+    target_compile_options(${target} PRIVATE -Wno-restrict)
+  endif()
 endfunction()
 
 # orbit_library(NAME SOURCES... [DEPS ...] [PRIVATE_DEPS ...]): a static library for one folder.

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_runner.h"
 #include "content/pool_templates.h"
 #include "game/pool/pool.h"
 #include "game/weapons/laser.h"
@@ -70,29 +71,13 @@ void BM_VectorCycle(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_VectorCycle)->Repetitions(9)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PoolCycle)->Repetitions(9)->ReportAggregatesOnly(true);
-
-class MedianReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> medians;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& run : runs)
-      if (run.aggregate_name == "median") medians[run.run_name.function_name] = run.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
+BENCHMARK(BM_VectorCycle);
+BENCHMARK(BM_PoolCycle);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  MedianReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\n");
-  const double ours = reporter.medians["BM_PoolCycle"];
-  const double plain = reporter.medians["BM_VectorCycle"];
-  if (plain > 0) std::printf("ratio pool_cycle %.3f\n", ours / plain);
-  benchmark::Shutdown();
-  return 0;
+  return bench::Main(argc, argv, 9, [](const bench::Medians& m) {
+    return bench::PrintRatio("pool_cycle", m, "BM_PoolCycle", "BM_VectorCycle");
+  });
 }

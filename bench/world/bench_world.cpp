@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_runner.h"
 #include "content/buttons.h"
 #include "content/level_data.h"
 #include "content/main_scene.h"
@@ -104,30 +105,23 @@ void BM_PhysicsStepAlone(benchmark::State& state) {
 
 // The frames run first, while the towers come down; the physics alone then runs on the same
 // world as it stands after them, bodies still settling and projectiles in flight.
-BENCHMARK(BM_BusyFrame)->Iterations(60)->Repetitions(5)->ReportAggregatesOnly(false)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PhysicsStepAlone)->Iterations(50)->Repetitions(5)->ReportAggregatesOnly(false)->Unit(benchmark::kMicrosecond);
-
-class Collect : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.aggregate_name == "median") medians[r.run_name.function_name] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
+BENCHMARK(BM_BusyFrame)->Iterations(60)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PhysicsStepAlone)->Iterations(50)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  Collect reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double frame = reporter.medians["BM_BusyFrame"];
-  const double physics = reporter.medians["BM_PhysicsStepAlone"];
-  if (frame > 0.0 && physics > 0.0) {
-    std::printf("\nratio busy_frame_vs_physics %.3f\n", frame / physics);
-    std::printf("busy_frame_median_us %.1f\nphysics_step_median_us %.1f\n", frame, physics);
-  }
-  return 0;
+  // The physics-alone arm reads the world the frames left, so the two run in order, not interleaved.
+  std::vector<char*> args(argv, argv + argc);
+  std::string inOrder = "--benchmark_enable_random_interleaving=false";
+  bool given = false;
+  for (int i = 1; i < argc; ++i) given = given || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  if (!given) args.push_back(inOrder.data());
+  return bench::Main(static_cast<int>(args.size()), args.data(), 5, [](const bench::Medians& m) {
+    const bool ratio = bench::PrintRatio("busy_frame_vs_physics", m, "BM_BusyFrame", "BM_PhysicsStepAlone");
+    if (ratio)
+      std::printf("info busy_frame_median_us %.1f\ninfo physics_step_median_us %.1f\n", m.Of("BM_BusyFrame") * 1e6,
+                  m.Of("BM_PhysicsStepAlone") * 1e6);
+    return ratio;
+  });
 }
