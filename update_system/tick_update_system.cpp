@@ -26,16 +26,25 @@ Sets& State() {
   return sets;
 }
 
-// One object's countdown for this frame. Returns normally or throws; the caller guards.
-void Tick(ITickUpdatable& x, float dt, ObjectSet<ITickUpdatable>& tickables, std::size_t slot) {
-  float t = x.TimeBeforeTickUpdate() - dt;
-  if (!(t > 0.0f)) {
-    x.OnSystemTickUpdate(dt);
-    if (tickables.SlotAt(slot) != &x) return;  // destroyed inside its own tick
-    t = x.UpdateTickRate() +
-        host::Random::Range(TickUpdateSystem::DistributionMinRange, TickUpdateSystem::DistributionMaxRange);
-  }
+// An object whose countdown ran out: its tick, then the countdown restarts. Throws or returns;
+// the caller guards. The countdown is not rewritten if the object died in its tick or its
+// rate could not be read.
+[[gnu::noinline]] void Tick(ITickUpdatable& x, float dt, ObjectSet<ITickUpdatable>& tickables, std::size_t slot) {
+  x.OnSystemTickUpdate(dt);
+  if (tickables.SlotAt(slot) != &x) return;  // destroyed inside its own tick
+  const float t = x.UpdateTickRate() +
+                  host::Random::Range(TickUpdateSystem::DistributionMinRange, TickUpdateSystem::DistributionMaxRange);
   x.TimeBeforeTickUpdate(t);
+}
+
+// One object's countdown for this frame: inline, and no call unless it is due.
+inline void CountDown(ITickUpdatable& x, float dt, ObjectSet<ITickUpdatable>& tickables, std::size_t slot) {
+  const float t = x.TimeBeforeTickUpdate() - dt;
+  if (t > 0.0f) [[likely]] {
+    x.TimeBeforeTickUpdate(t);
+    return;
+  }
+  Tick(x, dt, tickables, slot);
 }
 
 }  // namespace
@@ -74,7 +83,7 @@ host::Routine TickUpdateSystem::DoUpdate() {
     detail::ApplyBuffers(s._tickables, s._removeBuffer, s._insertBuffer);
     const float dt = host::Time::deltaTime();
     detail::GuardedWalk(s._tickables, s._removeBuffer, s._insertBuffer, kTickPrefix,
-                        [dt, &s](ITickUpdatable& x, std::size_t slot) { Tick(x, dt, s._tickables, slot); });
+                        [dt, &s](ITickUpdatable& x, std::size_t slot) { CountDown(x, dt, s._tickables, slot); });
     co_await host::NextFrame();
   }
 }

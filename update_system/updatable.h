@@ -39,16 +39,21 @@ class ILateUpdatable : public virtual IAnyUpdatable {
   virtual void OnSystemLateUpdate(float deltaTime) = 0;
 };
 
-/// Called every so often by TickUpdateSystem. The object owns its countdown; the dispatch
-/// reads and rewrites it each frame. Getter and setter share the name, as a property would.
+/// Called every so often by TickUpdateSystem. The object owns its countdown and gives it its
+/// starting value; the dispatch reads and rewrites it each frame. Getter and setter share the
+/// name, as a property would. The countdown is a plain field rather than virtual, so an object
+/// that is not due costs the dispatch a load and a store, not two calls.
 class ITickUpdatable : public virtual IAnyUpdatable {
  public:
   /// Seconds left before the next tick.
-  virtual float TimeBeforeTickUpdate() const = 0;
-  virtual void TimeBeforeTickUpdate(float seconds) = 0;
-  /// Seconds between ticks.
+  float TimeBeforeTickUpdate() const { return timeBeforeTickUpdate_; }
+  void TimeBeforeTickUpdate(float seconds) { timeBeforeTickUpdate_ = seconds; }
+  /// Seconds between ticks; read after each tick, and it may fail.
   virtual float UpdateTickRate() const = 0;
   virtual void OnSystemTickUpdate(float dt) = 0;
+
+ private:
+  float timeBeforeTickUpdate_ = 0.0f;
 };
 
 /// Declared for completeness only: nothing drives it.

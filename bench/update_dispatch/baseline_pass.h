@@ -8,3 +8,9 @@
 #include "update_system/updatable.h"
 
 void BaselinePass(const std::vector<UpdateSys::IUpdatable*>& objects, float deltaTime);
+
+/// What a tick countdown costs at the least: one float per object, counted down in place.
+struct Countdown {
+  float seconds = 1.0e6f;
+};
+void BaselineCountdown(const std::vector<Countdown*>& countdowns, float deltaTime);

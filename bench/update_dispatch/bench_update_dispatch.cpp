@@ -1,6 +1,8 @@
-// One update pass over 10,000 registered objects against a plain loop of virtual calls over
-// the same objects. Ends with "ratio update_pass VALUE": the pass's median time over the
-// baseline's median, both from this run.
+// The dispatch against plain loops, each ratio from this run:
+//  update_pass  one update pass over 10,000 registered objects / a plain loop of virtual calls
+//               over the same objects;
+//  tick_idle    a frame whose tick pass counts down 10,000 registered objects, none of them due
+//               / a plain loop counting down 10,000 floats, one per object.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -8,10 +10,13 @@
 
 #include "baseline_pass.h"
 #include "bench_runner.h"
+#include "host/core/scene.h"
+#include "update_system/tick_update_system.h"
 #include "update_system/update_system.h"
 
 namespace {
 
+using UpdateSys::ITickUpdatable;
 using UpdateSys::IUpdatable;
 using UpdateSys::ObjectSet;
 using UpdateSys::UpdateSystem;
@@ -63,14 +68,70 @@ void BM_VirtualLoop(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kObjects);
 }
 
+// ---- tick_idle -----------------------------------------------------------------------------
+
+class Ticker final : public ITickUpdatable {
+ public:
+  Ticker() { TimeBeforeTickUpdate(1.0e6f); }  // never due while measured
+  float UpdateTickRate() const override { return 1.0e6f; }
+  void OnSystemTickUpdate(float) override { ++ticks; }
+  int ticks = 0;
+};
+
+struct TickWorld {
+  TickWorld() {
+    UpdateSys::TickUpdateSystem::Init();
+    // Allocated in turns, so both loops find their objects spread over memory alike.
+    for (int i = 0; i < kObjects; ++i) {
+      tickers.push_back(std::make_unique<Ticker>());
+      boxes.push_back(std::make_unique<Countdown>());
+      plain.push_back(boxes.back().get());
+      UpdateSys::TickUpdateSystem::StartTickUpdate(tickers.back().get());
+    }
+    scene.Step(kDelta);  // the first pass takes them in
+  }
+  host::Scene scene;
+  std::vector<std::unique_ptr<Ticker>> tickers;
+  std::vector<std::unique_ptr<Countdown>> boxes;
+  std::vector<Countdown*> plain;
+};
+
+TickWorld& TheTickWorld() {
+  static TickWorld& world = *new TickWorld;  // never destroyed: the dispatch outlives main
+  return world;
+}
+
+void BM_TickFrame(benchmark::State& state) {
+  TickWorld& w = TheTickWorld();
+  for (auto _ : state) {
+    w.scene.Step(kDelta);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+
+void BM_CountdownLoop(benchmark::State& state) {
+  TickWorld& w = TheTickWorld();
+  for (auto _ : state) {
+    BaselineCountdown(w.plain, kDelta);
+    benchmark::ClobberMemory();
+  }
+  state.SetItemsProcessed(state.iterations() * kObjects);
+}
+
 BENCHMARK(BM_UpdatePass);
 BENCHMARK(BM_VirtualLoop);
+BENCHMARK(BM_TickFrame);
+BENCHMARK(BM_CountdownLoop);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   TheWorld();
+  TheTickWorld();
   return bench::Main(argc, argv, 15, [](const bench::Medians& m) {
-    return bench::PrintRatio("update_pass", m, "BM_UpdatePass", "BM_VirtualLoop");
+    const bool pass = bench::PrintRatio("update_pass", m, "BM_UpdatePass", "BM_VirtualLoop");
+    const bool tick = bench::PrintRatio("tick_idle", m, "BM_TickFrame", "BM_CountdownLoop");
+    return pass && tick;
   });
 }

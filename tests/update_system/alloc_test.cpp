@@ -33,15 +33,12 @@ class Counter final : public IUpdatable,
                       public ITickUpdatable {
  public:
   int calls = 0;
-  float countdown = 0.0f;
   ~Counter() override { UpdateSystemExt::StopAllUpdates(static_cast<IAnyUpdatable&>(*this)); }
   void OnSystemUpdate(float) override { ++calls; }
   void OnSystemSecondUpdate(float) override { ++calls; }
   void OnSystemFixedUpdate(float) override { ++calls; }
   void OnSystemLateUpdate(float) override { ++calls; }
   void OnSystemTickUpdate(float) override { ++calls; }
-  float TimeBeforeTickUpdate() const override { return countdown; }
-  void TimeBeforeTickUpdate(float seconds) override { countdown = seconds; }
   float UpdateTickRate() const override { return 0.0f; }
 };
 

@@ -88,8 +88,6 @@ TEST_F(UpdateSysTest, SceneDestroyedComponentIsForgottenInEveryPhase) {
 class SelfDeleting final : public host::Object, public ITickUpdatable {
  public:
   explicit SelfDeleting(Journal* journal) : journal_(journal) {}
-  float TimeBeforeTickUpdate() const override { return 0.0f; }
-  void TimeBeforeTickUpdate(float) override {}
   float UpdateTickRate() const override { return 0.0f; }
   void OnSystemTickUpdate(float) override {
     journal_->push_back("self.tick");

@@ -49,7 +49,6 @@ class ProbeCore : public IUpdatable,
   int throwIn = -1;                   // the Phase (as int) whose callback throws, -1 for none
   int calls[5] = {};
   float lastDelta[5] = {-1, -1, -1, -1, -1};
-  float countdown = 0.0f;
   float tickRate = 0.0f;
   bool tickRateThrows = false;
 
@@ -61,8 +60,6 @@ class ProbeCore : public IUpdatable,
   void OnSystemFixedUpdate(float d) override { Hit(Phase::Fixed, d); }
   void OnSystemLateUpdate(float d) override { Hit(Phase::Late, d); }
   void OnSystemTickUpdate(float d) override { Hit(Phase::Tick, d); }
-  float TimeBeforeTickUpdate() const override { return countdown; }
-  void TimeBeforeTickUpdate(float seconds) override { countdown = seconds; }
   float UpdateTickRate() const override {
     if (tickRateThrows) throw std::runtime_error("rate broken");
     return tickRate;

@@ -100,14 +100,14 @@ TEST_F(UpdateSysTest, SilencedLogStillDropsTheFailedObject) {
 
 TEST_F(UpdateSysTest, TickRateFailureAfterTheTickKeepsTheOldCountdown) {
   Probe x("x", nullptr);
-  x.countdown = 0.0f;
+  x.TimeBeforeTickUpdate(0.0f);
   x.tickRateThrows = true;
   UpdateSystem::StartUpdate(&x);
   UpdateSystemExt::StartTickUpdate(x);
   Init();
   Step(3);
   EXPECT_EQ(x.Calls(Phase::Tick), 1);
-  EXPECT_EQ(x.countdown, 0.0f);  // not rewritten with 0 - dt
+  EXPECT_EQ(x.TimeBeforeTickUpdate(), 0.0f);  // not rewritten with 0 - dt
   EXPECT_EQ(errors, (std::vector<std::string>{"[Update] Unhandled ex:: rate broken Stack: "}));
   EXPECT_EQ(x.Calls(Phase::Update), 3);
 }

@@ -53,14 +53,14 @@ INSTANTIATE_TEST_SUITE_P(UpdateSys, TimeScaleTest,
 TEST_F(UpdateSysTest, TickCountsDownAndRestartsWithARandomOffset) {
   host::Random::Seed(1234);
   Probe x("x", nullptr);
-  x.countdown = 0.0f;
+  x.TimeBeforeTickUpdate(0.0f);
   x.tickRate = 0.5f;
   TickUpdateSystem::StartTickUpdate(&x);
   Init();
   scene.Step(kFrame);
   ASSERT_EQ(x.Calls(Phase::Tick), 1);  // first pass after registration
   EXPECT_FLOAT_EQ(x.LastDelta(Phase::Tick), kFrame);
-  const float restarted = x.countdown;
+  const float restarted = x.TimeBeforeTickUpdate();
   EXPECT_GE(restarted, 0.48f);
   EXPECT_LE(restarted, 0.52f);
   host::Random::Seed(1234);
@@ -77,7 +77,7 @@ TEST_F(UpdateSysTest, TickCountsDownAndRestartsWithARandomOffset) {
     scene.Step(kFrame);
     ++frames;
     if (frames == 1) {
-      EXPECT_EQ(x.countdown, restarted - kFrame);
+      EXPECT_EQ(x.TimeBeforeTickUpdate(), restarted - kFrame);
     }
   }
   EXPECT_EQ(frames, expectedFrames);
@@ -95,9 +95,9 @@ TEST_F(UpdateSysTest, EqualTickRatesSpreadOverNeighbouringFrames) {
   scene.Step(kFrame);
   std::set<float> countdowns;
   for (const auto& p : probes) {
-    EXPECT_GE(p->countdown, 0.5f + TickUpdateSystem::DistributionMinRange);
-    EXPECT_LE(p->countdown, 0.5f + TickUpdateSystem::DistributionMaxRange);
-    countdowns.insert(p->countdown);
+    EXPECT_GE(p->TimeBeforeTickUpdate(), 0.5f + TickUpdateSystem::DistributionMinRange);
+    EXPECT_LE(p->TimeBeforeTickUpdate(), 0.5f + TickUpdateSystem::DistributionMaxRange);
+    countdowns.insert(p->TimeBeforeTickUpdate());
   }
   EXPECT_GT(countdowns.size(), 30u);
   std::vector<long long> secondTick(probes.size(), 0);
@@ -120,7 +120,7 @@ class ShortTickRate : public UpdateSysTest, public ::testing::WithParamInterface
 // Every frame once the interval plus the largest offset fits in a frame.
 TEST_P(ShortTickRate, TicksEveryFrame) {
   Probe x("x", nullptr);
-  x.countdown = 0.0f;
+  x.TimeBeforeTickUpdate(0.0f);
   x.tickRate = GetParam().rate;
   TickUpdateSystem::StartTickUpdate(&x);
   Init();
@@ -135,14 +135,14 @@ INSTANTIATE_TEST_SUITE_P(UpdateSys, ShortTickRate,
 TEST_F(UpdateSysTest, StoppedTickObjectResumesItsOwnCountdown) {
   constexpr float kSlice = 1.0f / 32.0f;  // exact in binary, so the countdown is too
   Probe x("x", nullptr);
-  x.countdown = 4 * kSlice;
+  x.TimeBeforeTickUpdate(4 * kSlice);
   x.tickRate = 1.0f;
   TickUpdateSystem::StartTickUpdate(&x);
   Init();
   Step(2, kSlice);
   TickUpdateSystem::StopTickUpdate(&x);
   Step(5, kSlice);
-  EXPECT_EQ(x.countdown, 2 * kSlice);  // not counted down while out
+  EXPECT_EQ(x.TimeBeforeTickUpdate(), 2 * kSlice);  // not counted down while out
   TickUpdateSystem::StartTickUpdate(&x);
   Step(1, kSlice);
   EXPECT_EQ(x.Calls(Phase::Tick), 0);

@@ -22,12 +22,14 @@ void ApplyBuffers(ObjectSet<T>& set, ObjectSet<T>& removeBuffer, ObjectSet<T>& i
   }
 }
 
-/// A throwing callback counts as a stop call for its phase, unless the object died in it.
+/// A throwing callback counts as a stop call for its phase, unless the object died in it (its
+/// slot is then a hole: a walk never refills a slot).
 template <class T>
-[[gnu::cold, gnu::noinline]] void DropFailed(ObjectSet<T>& set, std::size_t slot, T* x, ObjectSet<T>& removeBuffer,
+[[gnu::cold, gnu::noinline]] void DropFailed(ObjectSet<T>& set, std::size_t slot, ObjectSet<T>& removeBuffer,
                                            ObjectSet<T>& insertBuffer, std::string_view prefix) {
   LogFailure(prefix);
-  if (set.SlotAt(slot) != x) return;
+  T* x = set.SlotAt(slot);
+  if (!x) return;
   removeBuffer.Add(x);
   insertBuffer.Remove(x);
 }
@@ -41,17 +43,16 @@ void GuardedWalk(ObjectSet<T>& set, ObjectSet<T>& removeBuffer, ObjectSet<T>& in
   typename ObjectSet<T>::Walk walk(set);
   const std::size_t count = set.SlotCount();
   std::size_t i = 0;
-  T* x = nullptr;
   for (;;) {
     try {
       for (; i < count; ++i) {
-        x = set.SlotAt(i);
+        T* x = set.SlotAt(i);
         if (!x) continue;  // removed, or destroyed earlier in this pass
         each(*x, i);
       }
       return;
     } catch (...) {
-      DropFailed(set, i, x, removeBuffer, insertBuffer, prefix);
+      DropFailed(set, i, removeBuffer, insertBuffer, prefix);
       ++i;
     }
   }
