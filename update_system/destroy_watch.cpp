@@ -32,19 +32,26 @@ void OnObjectDestroyed(host::ObjectId id) {
   if (dead.tick) ForgetTickable(dead.tick);
 }
 
-template <class T>
-void WatchAs(T* x, T* Watched::*field) {
-  const auto* object = dynamic_cast<const host::Object*>(x);
-  if (!object || object->Id().IsNull()) return;
-  Table().byId.FindOrInsert(object->Id()).*field = x;
-}
-
 }  // namespace
 
-void Watch(IUpdatable* x) { WatchAs(x, &Watched::update); }
-void Watch(ISecondUpdatable* x) { WatchAs(x, &Watched::second); }
-void Watch(IFixedUpdatable* x) { WatchAs(x, &Watched::fixed); }
-void Watch(ILateUpdatable* x) { WatchAs(x, &Watched::late); }
-void Watch(ITickUpdatable* x) { WatchAs(x, &Watched::tick); }
+struct WatchMarks {
+  // The record lives as long as the object, and the mark dies with it: once marked, an
+  // interface is known until the object goes.
+  template <class T>
+  static void WatchAs(T* x, T* Watched::*field, std::uint8_t mark) {
+    IAnyUpdatable& any = *x;
+    if (any.watchedAs_ & mark) return;
+    const auto* object = dynamic_cast<const host::Object*>(x);
+    if (!object || object->Id().IsNull()) return;  // not the host's: asked again each time
+    Table().byId.FindOrInsert(object->Id()).*field = x;
+    any.watchedAs_ |= mark;
+  }
+};
+
+void Watch(IUpdatable* x) { WatchMarks::WatchAs(x, &Watched::update, 1u << 0); }
+void Watch(ISecondUpdatable* x) { WatchMarks::WatchAs(x, &Watched::second, 1u << 1); }
+void Watch(IFixedUpdatable* x) { WatchMarks::WatchAs(x, &Watched::fixed, 1u << 2); }
+void Watch(ILateUpdatable* x) { WatchMarks::WatchAs(x, &Watched::late, 1u << 3); }
+void Watch(ITickUpdatable* x) { WatchMarks::WatchAs(x, &Watched::tick, 1u << 4); }
 
 }  // namespace UpdateSys::detail

@@ -4,15 +4,28 @@
 // still convert to IAnyUpdatable unambiguously.
 #pragma once
 
+#include <cstdint>
+
 namespace UpdateSys {
+
+namespace detail {
+struct WatchMarks;  // destroy_watch.cpp
+}  // namespace detail
 
 /// Marks anything the dispatch can drive.
 class IAnyUpdatable {
  protected:
   IAnyUpdatable() = default;
-  IAnyUpdatable(const IAnyUpdatable&) = default;
-  IAnyUpdatable& operator=(const IAnyUpdatable&) = default;
+  // A copy is an object the dispatch has not seen yet; an assignment keeps what it knows.
+  IAnyUpdatable(const IAnyUpdatable&) {}
+  IAnyUpdatable& operator=(const IAnyUpdatable&) { return *this; }
   virtual ~IAnyUpdatable() = default;  // polymorphic, so the dispatch can test which phases apply
+
+ private:
+  friend struct detail::WatchMarks;
+  // The interfaces of this object the destroy watch has recorded, one bit each, so a
+  // registration after the first needs no lookup.
+  std::uint8_t watchedAs_ = 0;
 };
 
 /// Called once per frame in the update phase.

@@ -7,7 +7,8 @@
 //
 // Unsubscribe is constant time: a small hash of (target, method) finds the newest such
 // subscription, which is blanked in place (a publication skips it as it skips the destroyed);
-// blanks and the destroyed are squeezed out once they make up half the list.
+// blanks are squeezed out once they make up half the list, and the destroyed once the list has
+// doubled since they were last swept (a sweep asks the registry of every entry).
 #pragma once
 
 #include <cstdint>
@@ -101,7 +102,7 @@ class Signal {
     list.items[i].id = kBlank;
     list.items[i].target = nullptr;
     ++blanks_;
-    if (blanks_ >= 16 && blanks_ * 2 >= list.items.size()) Prune(list);
+    if (blanks_ >= 16 && blanks_ * 2 >= list.items.size()) Rehash(list);
   }
   template <auto Method, class T>
   void Unsubscribe(T* target) {
