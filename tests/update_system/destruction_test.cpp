@@ -84,6 +84,26 @@ TEST_F(UpdateSysTest, SceneDestroyedComponentIsForgottenInEveryPhase) {
   EXPECT_TRUE(Frame().empty());
 }
 
+// The dispatch remembers which objects it watches; a copy of a watched one is a new object and
+// must be watched in its own right, or its destruction would go unheard.
+TEST_F(UpdateSysTest, CopyOfAWatchedComponentIsForgottenWhenItIsDestroyed) {
+  host::GameObject& original = scene.CreateObject("original");
+  auto& probe = original.AddComponent<ProbeComponent>();
+  probe.journal_ = &journal;
+  UpdateSystem::StartUpdate(&probe);
+  Init();
+  EXPECT_EQ(Frame(), (Journal{"component.update"}));
+
+  host::GameObject& copy = scene.Instantiate(original);
+  auto* copied = copy.GetComponent<ProbeComponent>();
+  copied->name_ = "copy";
+  UpdateSystem::StartUpdate(copied);
+  EXPECT_EQ(Frame(), (Journal{"component.update", "copy.update"}));
+  scene.Destroy(copy);
+  Step();
+  EXPECT_EQ(Frame(), (Journal{"component.update"}));
+}
+
 /// A host object that deletes itself in its tick: nothing of it may be touched after.
 class SelfDeleting final : public host::Object, public ITickUpdatable {
  public:
