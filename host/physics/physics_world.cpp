@@ -104,6 +104,7 @@ bool OwnerFilter::needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphasePro
 
 WorldState::WorldState(Scene& s) : scene(&s) {
   world.setGravity(kGravity);
+  pairs.broadphase = &broadphase;
   world.getPairCache()->setOverlapFilterCallback(&filter);
 }
 
@@ -325,16 +326,28 @@ void WorldState::Requeue(Collider& c) {
 }
 
 void WorldState::Remove(btCollisionObject& object) {
-  // Whatever rests on a solid leaving the world must not hang there asleep.
+  // Whatever rests on a solid leaving the world must not hang there asleep. Its manifolds are
+  // those of its own pairs, woken in the dispatcher's order as a scan of all would wake them.
   if (object.hasContactResponse()) {
-    const int n = dispatcher.getNumManifolds();
-    for (int i = 0; i < n; ++i) {
-      const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-      if (m->getNumContacts() == 0) continue;
+    auto wake = [this, &object](const btPersistentManifold* m) {
+      if (m->getNumContacts() == 0) return;
       const btCollisionObject* other = m->getBody0() == &object ? m->getBody1() : m->getBody1() == &object ? m->getBody0() : nullptr;
-      if (!other) continue;
+      if (!other) return;
       other->activate();
       if (TagOf(*other) == Tag::Body) Touch(*static_cast<BodyState*>(other->getUserPointer()));
+    };
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy && pairs.FindPairsOf(proxy)) {
+      ownManifolds.resize(0);
+      for (int i = 0; i < pairs.found.size(); ++i) {
+        const btBroadphasePair* pair = pairs.findPair(proxy, pairs.found[i]);
+        if (pair->m_algorithm) pair->m_algorithm->getAllContactManifolds(ownManifolds);
+      }
+      ownManifolds.quickSort([](const btPersistentManifold* a, const btPersistentManifold* b) { return a->m_index1a < b->m_index1a; });
+      for (int i = 0; i < ownManifolds.size(); ++i) wake(ownManifolds[i]);
+    } else {
+      const int n = dispatcher.getNumManifolds();
+      for (int i = 0; i < n; ++i) wake(dispatcher.getManifoldByIndexInternal(i));
     }
   }
   world.removeCollisionObject(&object);

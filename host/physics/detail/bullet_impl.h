@@ -72,6 +72,7 @@ struct ColliderState {
   bool touched = false;       // on the world's list of colliders to look at in the next step
   bool reset = false;         // its settings changed since the last step
   std::uint32_t touchingPairs = 0;  // its entries in the world's touching list
+  int bulletPairs = 0;              // pairs of its own object in Bullet's pair cache
   Pose pushed;
 };
 
@@ -101,6 +102,7 @@ struct BodyState {
   bool touched = false;  // on the world's list of bodies to look at in the next step
   bool pulling = false;
   bool wasActive = false;
+  int bulletPairs = 0;  // pairs of its body in Bullet's pair cache
   Pose synced;  // the node pose last pushed or pulled
   Vec3 stepVelocity{0.0f};
 
@@ -143,6 +145,27 @@ struct OwnerFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's pair cache, counting the pairs each of our objects is in. A leaving object's pairs
+// are then found through the broadphase, among what its bounds meet, instead of by a scan of
+// every pair, and are cleaned and removed in the order such a scan takes them, so the world
+// goes on exactly as it would. When the count says a pair was not found (bounds that have
+// moved apart since, whose pair the broadphase has yet to drop), it scans as Bullet does.
+struct CountingPairCache : btHashedOverlappingPairCache {
+  btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override;
+  void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* dispatcher) override;
+  void cleanProxyFromPairs(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+
+  /// Finds the partners of proxy, which must still be in the broadphase, into `found`, in
+  /// the order of their pairs in the cache; false if some were not found.
+  bool FindPairsOf(btBroadphaseProxy* proxy);
+  int PlaceOf(btBroadphaseProxy* proxy, btBroadphaseProxy* partner);
+
+  btDbvtBroadphase* broadphase = nullptr;
+  btBroadphaseProxy* foundFor = nullptr;
+  btAlignedObjectArray<btBroadphaseProxy*> found;
+};
+
 // Notes the pairs Bullet's narrowphase looks at in a step (one side awake): only their
 // manifolds can have changed.
 struct NotingDispatcher : btCollisionDispatcher {
@@ -178,7 +201,8 @@ struct WorldState {
   OwnerFilter filter;
   btDefaultCollisionConfiguration config;
   NotingDispatcher dispatcher{&config};
-  btDbvtBroadphase broadphase;
+  CountingPairCache pairs;
+  btDbvtBroadphase broadphase{&pairs};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 
@@ -201,6 +225,7 @@ struct WorldState {
   std::vector<BodyState*> awakeBodies;  // awake as this step began
   std::vector<BodyState*> notified;     // moved by Bullet in this step
   btManifoldArray manifolds;
+  btManifoldArray ownManifolds;  // of an object leaving the world
   std::size_t awakeObjects = 0;  // bodies and standing colliders awake as this step began
   std::size_t dozed = 0;         // bodies awake at the last step's start and asleep at this one's
   std::vector<Contact> dropped;  // pairs of sleepers whose points were cleared this step, sorted

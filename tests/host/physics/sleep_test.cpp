@@ -96,3 +96,72 @@ TEST_F(RestingBox, ARemovedSleeperIsNeverReportedAgainAndWhatRestedOnItFalls) {
 
 }  // namespace
 }  // namespace physics_test
+
+namespace physics_test {
+namespace {
+
+// Solids leaving and joining the world while boxes tumble against them, some just parted from
+// them: every leaver's pairs must go with it, whether found among what it meets or by a scan,
+// and the world carries on whole: the pile comes to rest on the floor and on the posts, and a
+// post that left and joined again still bears what lands on it.
+TEST_F(PhysicsTest, SolidsLeavingAmongTumblingBoxesLeaveNothingBehind) {
+  Ground();
+  std::vector<host::GameObject*> posts;
+  for (int i = 0; i < 5; ++i) {
+    host::GameObject& post = Make("post", {static_cast<float>(i) * 2.0f - 4.0f, 1.5f, 0.0f});
+    Box(post, Vec3(1.0f, 3.0f, 1.0f));
+    posts.push_back(&post);
+  }
+  host::GameObject& far = Make("far", {12.0f, 1.5f, 0.0f});
+  Box(far, Vec3(1.0f, 3.0f, 1.0f));
+  // A shot grazing the row of posts: its pair with each post outlives their meeting by a few
+  // steps, and the posts leave in those steps.
+  host::GameObject& shot = Make("shot", {-8.0f, 2.0f, 0.95f});
+  Box(shot, Vec3(0.8f));
+  Rigidbody& shotBody = Body(shot, /*kinematic=*/false, /*gravity=*/false);
+  Frames(1);
+  shotBody.SetVelocity({20.0f, 0.0f, 0.0f});
+  for (int frame = 0; frame < 60; ++frame) {
+    if (frame % 4 == 3)
+      for (host::GameObject* post : posts) {
+        post->SetActive(false);
+        post->SetActive(true);
+      }
+    Frames(1);
+  }
+  shot.SetActive(false);
+  std::vector<Rigidbody*> boxes;
+  for (int i = 0; i < 40; ++i) {
+    host::GameObject& box = Make("box", {static_cast<float>(i % 8) - 3.7f, 4.0f + static_cast<float>(i / 8) * 1.2f,
+                                         static_cast<float>(i % 3) * 0.4f - 0.4f});
+    Box(box, Vec3(0.8f));
+    boxes.push_back(&Body(box));
+  }
+  for (int frame = 0; frame < 150; ++frame) {
+    host::GameObject& post = *posts[static_cast<std::size_t>(frame) % posts.size()];
+    post.SetActive(false);
+    post.SetActive(frame % 7 != 0);  // now and then it stays out for a frame
+    if (frame % 10 == 0) {
+      far.SetActive(false);
+      far.SetActive(true);
+    }
+    Frames(1);
+  }
+  for (host::GameObject* post : posts) post->SetActive(true);
+  EXPECT_GT(Count("box.hit(post)"), 10);
+  Frames(600);
+  for (const Rigidbody* rb : boxes) {
+    EXPECT_TRUE(rb->IsSleeping());
+    EXPECT_GT(rb->node().position().y, 0.35f);  // on the floor or above, never through it
+  }
+
+  host::GameObject& probe = Make("probe", {12.0f, 6.0f, 0.0f});
+  Box(probe);
+  Rigidbody& probeBody = Body(probe);
+  Frames(240);
+  EXPECT_TRUE(probeBody.IsSleeping());
+  EXPECT_NEAR(probe.node().position().y, 3.5f, 0.05f);
+}
+
+}  // namespace
+}  // namespace physics_test
