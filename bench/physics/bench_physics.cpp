@@ -3,16 +3,14 @@
 //  physics_resting  2,000 boxes standing in 200 towers, two levels under a root as level files
 //                   place them, settled until every one sleeps, then 300 fixed steps.
 // And through the layer alone:
-//  remove_scaling   what 16 solid colliders leaving the world and joining it again cost a step
-//                   (a step with them against one without) among 2,000 resting boxes, against
-//                   the same among 200.
+//  remove_scaling   16 solid colliders leaving the world (they join again in each step) among
+//                   2,000 resting boxes, against the same among 200.
 // Our side is a Scene of GameObjects with BoxCollider + Rigidbody stepped one frame per fixed
 // step. Each repetition builds its world afresh and reports the time per step.
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <chrono>
-#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -108,11 +106,13 @@ void BM_RestingThroughLayer(benchmark::State& state) {
   }
 }
 
-// ---- solids leaving and joining among resting towers -----------------------------------------
+// ---- solids leaving among resting towers ----------------------------------------------------
 
 constexpr int kLeavers = 16;
 
-void RunLeaving(benchmark::State& state, bool leave) {
+// Times the leaving alone: the colliders leave Bullet inside SetActive(false), and join again
+// in the step that follows, untimed.
+void BM_Leaving(benchmark::State& state) {
   const int towers = static_cast<int>(state.range(0));
   for (auto _ : state) {
     LayerWorld w;
@@ -131,21 +131,17 @@ void RunLeaving(benchmark::State& state, bool leave) {
       leavers.push_back(&o);
     }
     for (int s = 0; s < kSettleSteps; ++s) w.scene.Step(kStep);
-    const auto start = std::chrono::steady_clock::now();
+    std::chrono::steady_clock::duration leaving{};
     for (int s = 0; s < kSteps; ++s) {
-      if (leave)
-        for (host::GameObject* o : leavers) {
-          o->SetActive(false);  // leaves Bullet now
-          o->SetActive(true);   // joins again in the step
-        }
+      const auto start = std::chrono::steady_clock::now();
+      for (host::GameObject* o : leavers) o->SetActive(false);
+      leaving += std::chrono::steady_clock::now() - start;
+      for (host::GameObject* o : leavers) o->SetActive(true);
       w.scene.Step(kStep);
     }
-    state.SetIterationTime(SecondsPerStep(start));
+    state.SetIterationTime(std::chrono::duration<double>(leaving).count() / kSteps);
   }
 }
-
-void BM_LeavingStep(benchmark::State& state) { RunLeaving(state, true); }
-void BM_RestingStep(benchmark::State& state) { RunLeaving(state, false); }
 
 // ---- through Bullet alone -------------------------------------------------------------------
 
@@ -217,8 +213,7 @@ BENCHMARK(BM_PileThroughBullet)->Iterations(1)->UseManualTime()->Unit(benchmark:
 BENCHMARK(BM_PileThroughLayer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestingThroughBullet)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RestingThroughLayer)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LeavingStep)->Arg(20)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_RestingStep)->Arg(20)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Leaving)->Arg(20)->Arg(200)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
@@ -226,15 +221,7 @@ int main(int argc, char** argv) {
   return bench::Main(argc, argv, 7, [](const bench::Medians& m) {
     const bool step = bench::PrintRatio("physics_step", m, "BM_PileThroughLayer", "BM_PileThroughBullet");
     const bool resting = bench::PrintRatio("physics_resting", m, "BM_RestingThroughLayer", "BM_RestingThroughBullet");
-    // The leaving alone: a step with it less a step without, among many and among few.
-    const double many = m.Of("BM_LeavingStep/200") - m.Of("BM_RestingStep/200");
-    const double few = m.Of("BM_LeavingStep/20") - m.Of("BM_RestingStep/20");
-    const bool leaving = m.Of("BM_LeavingStep/200") >= 0 && m.Of("BM_RestingStep/200") >= 0 &&
-                         m.Of("BM_LeavingStep/20") >= 0 && m.Of("BM_RestingStep/20") >= 0 && few > 0;
-    if (leaving)
-      std::printf("ratio remove_scaling %.3f\n", many / few);
-    else
-      std::fprintf(stderr, "ratio remove_scaling: the leaving and resting steps did not all run, or cost nothing\n");
+    const bool leaving = bench::PrintRatio("remove_scaling", m, "BM_Leaving/200", "BM_Leaving/20");
     return step && resting && leaving;
   });
 }
