@@ -78,7 +78,9 @@ TEST_F(Routines, EndOfFrameResumesAfterLateUpdateOfTheSameFrame) {
   // Started from outside a frame: the next frame's end.
   runner->StartRoutine(runner->AtEndOfFrame());
   Frames(1);
-  EXPECT_EQ(g_events, (std::vector<std::string>{"begun", "late@1", "end@1"}));
+  // The frame count runs on over the process, so this frame is named by the count it left.
+  const std::string frame = std::to_string(host::Time::frameCount());
+  EXPECT_EQ(g_events, (std::vector<std::string>{"begun", "late@" + frame, "end@" + frame}));
 }
 
 TEST_F(Routines, StoppedByHandleDeactivationOrDestructionNeverResumes) {
