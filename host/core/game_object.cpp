@@ -5,7 +5,7 @@
 namespace host {
 
 GameObject::GameObject(Scene& scene, std::string name, bool isTemplate)
-    : scene_(&scene), isTemplate_(isTemplate), node_(*this), name_(std::move(name)) {}
+    : scene_(&scene), name_(std::move(name)), isTemplate_(isTemplate), node_(*this) {}
 
 GameObject::~GameObject() = default;
 

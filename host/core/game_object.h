@@ -88,18 +88,17 @@ class GameObject : public Object {
   friend class Component;
   void Attach(std::unique_ptr<Component> component, std::uint8_t phases);
 
-  // What activation reads first, ahead of the name, so toggling a pooled object touches
-  // few cache lines of it: the flags and components, then the node's links.
   Scene* scene_;
+  std::string name_;
+  int layer_ = 0;
   bool activeSelf_ = true;
   bool isTemplate_;
   bool destroyQueued_ = false;  // Destroy was called on this object itself
   bool dying_ = false;          // part of the end-of-frame flush under way
   std::uint32_t slot_ = 0;      // index in the scene's object table
-  std::vector<std::unique_ptr<Component>> components_;
-  int layer_ = 0;
   Node node_;
-  std::string name_;
+  // After the node: components go first when the object is torn down, and may still reach it.
+  std::vector<std::unique_ptr<Component>> components_;
 };
 
 }  // namespace host

@@ -32,9 +32,11 @@ std::string FailureText(const std::exception_ptr& failure) {
 Scene::Scene() { Scenes().push_back(this); }
 
 Scene::~Scene() {
-  for (RoutineSlot& slot : routines_)
-    if (slot.handle) slot.handle.destroy();
-  routines_.clear();
+  for (std::vector<RoutineSlot>* list : {&routines_, &phaseRoutines_}) {
+    for (RoutineSlot& slot : *list)
+      if (slot.handle) slot.handle.destroy();
+    list->clear();
+  }
   for (PhaseList& list : phaseLists_) list.items.clear();
   components_.clear();
   startQueue_.clear();
@@ -325,21 +327,27 @@ RoutineHandle Scene::AddRoutine(Routine routine, ObjectId owner, bool phaseRouti
   slot.phase = phase;
   slot.phaseRoutine = phaseRoutine;
   slot.waitFrame = Time::frameCount();
+  const RoutineHandle handle{slot.id};
+  if (phaseRoutine) {
+    phaseRoutines_.push_back(slot);
+    return handle;
+  }
   routines_.push_back(slot);
-  if (!phaseRoutine) static_cast<Component*>(ObjectRegistry::Find(owner))->routineCount_++;
-  RoutineHandle handle{slot.id};
-  if (!phaseRoutine) Resume(routines_.size() - 1);  // runs now up to its first wait
+  static_cast<Component*>(ObjectRegistry::Find(owner))->routineCount_++;
+  Resume(routines_, routines_.size() - 1);  // runs now up to its first wait
   return handle;
 }
 
-void Scene::Resume(std::size_t index) {
+void Scene::Resume(std::vector<RoutineSlot>& list, std::size_t index) {
   {
-    RoutineSlot& slot = routines_[index];
+    RoutineSlot& slot = list[index];
+    if (slot.counted != RoutineWait::None) --waiting_[static_cast<int>(slot.counted)];
+    slot.counted = RoutineWait::None;
     slot.running = true;
     slot.handle.promise().wait = RoutineWait::None;
     slot.handle.resume();
   }
-  RoutineSlot& slot = routines_[index];  // the vector may have grown while it ran
+  RoutineSlot& slot = list[index];  // the vector may have grown while it ran
   slot.running = false;
   auto& promise = slot.handle.promise();
   if (promise.failure) {
@@ -352,9 +360,15 @@ void Scene::Resume(std::size_t index) {
   }
   slot.waitFrame = Time::frameCount();
   if (promise.wait == RoutineWait::Seconds) slot.resumeAt = Time::time() + promise.seconds;
+  if (!slot.phaseRoutine && promise.wait != RoutineWait::None) {
+    slot.counted = promise.wait;
+    ++waiting_[static_cast<int>(slot.counted)];
+  }
 }
 
 void Scene::EndRoutine(RoutineSlot& slot) {
+  if (slot.counted != RoutineWait::None) --waiting_[static_cast<int>(slot.counted)];
+  slot.counted = RoutineWait::None;
   slot.handle.destroy();
   slot.handle = {};
   routinesDirty_ = true;
@@ -386,12 +400,13 @@ void Scene::StopRoutinesOf(Component& owner) {
 }
 
 void Scene::ResumeWaiting(RoutineWait kind) {
+  if (waiting_[static_cast<int>(kind)] == 0) return;
   const long long frame = Time::frameCount();
   const double now = Time::time();
   const std::size_t n = routines_.size();
   for (std::size_t i = 0; i < n; ++i) {
     RoutineSlot& slot = routines_[i];
-    if (!slot.handle || slot.phaseRoutine || slot.running || slot.stopped) continue;
+    if (!slot.handle || slot.running || slot.stopped) continue;
     if (!ObjectRegistry::IsAlive(slot.owner)) {  // its owner went without stopping it
       EndRoutine(slot);
       continue;
@@ -405,7 +420,7 @@ void Scene::ResumeWaiting(RoutineWait kind) {
       case RoutineWait::EndOfFrame: due = true; break;
       case RoutineWait::None: break;
     }
-    if (due) Resume(i);
+    if (due) Resume(routines_, i);
   }
 }
 
@@ -414,17 +429,17 @@ void Scene::StartPhaseRoutine(DispatchPhase phase, Routine routine) {
 }
 
 void Scene::RunPhaseRoutines(DispatchPhase phase) {
-  const std::size_t n = routines_.size();
+  const std::size_t n = phaseRoutines_.size();
   for (std::size_t i = 0; i < n; ++i) {
-    RoutineSlot& slot = routines_[i];
-    if (slot.handle && slot.phaseRoutine && slot.phase == phase && !slot.running) Resume(i);
+    RoutineSlot& slot = phaseRoutines_[i];
+    if (slot.handle && slot.phase == phase && !slot.running) Resume(phaseRoutines_, i);
   }
 }
 
 void Scene::CompactRoutines() {
   if (!routinesDirty_) return;
-  routines_.erase(std::remove_if(routines_.begin(), routines_.end(), [](const RoutineSlot& s) { return !s.handle; }),
-                  routines_.end());
+  for (std::vector<RoutineSlot>* list : {&routines_, &phaseRoutines_})
+    std::erase_if(*list, [](const RoutineSlot& s) { return !s.handle; });
   routinesDirty_ = false;
 }
 

@@ -82,6 +82,7 @@ class Scene {
     bool phaseRoutine = false;
     bool running = false;
     bool stopped = false;
+    RoutineWait counted = RoutineWait::None;  // the wait it is counted under while suspended
   };
 
   // Component lifecycle transitions.
@@ -92,7 +93,7 @@ class Scene {
 
   // Routines.
   RoutineHandle AddRoutine(Routine routine, ObjectId owner, bool phaseRoutine, DispatchPhase phase);
-  void Resume(std::size_t slotIndex);
+  void Resume(std::vector<RoutineSlot>& list, std::size_t slotIndex);
   void StopRoutine(RoutineHandle handle);
   void StopRoutinesOf(Component& owner);
   void EndRoutine(RoutineSlot& slot);
@@ -138,7 +139,12 @@ class Scene {
   std::vector<ObjectId> movedNodes_;  // watched nodes changed since the last take
   std::vector<Component*> startQueue_;  // null where a queued component was destroyed
   std::vector<GameObject*> destroyQueue_;
-  std::vector<RoutineSlot> routines_;  // by id: started in order, compacted in order
+  // Components' routines by id (started in order, compacted in order), and the dispatcher's
+  // endless ones apart, so each pass scans only its own kind. Suspended component routines
+  // are counted by what they wait for: a wait nobody is in costs a frame no scan.
+  std::vector<RoutineSlot> routines_;
+  std::vector<RoutineSlot> phaseRoutines_;
+  std::uint32_t waiting_[4] = {};  // by RoutineWait
   std::uint64_t lastRoutineId_ = 0;
   bool routinesDirty_ = false;
   float fixedAccumulator_ = 0.0f;
