@@ -39,6 +39,16 @@ class Runner : public host::Component {
     co_await host::NextFrame();
     g_events.push_back("after");
   }
+  host::Routine EveryWait(std::string name) {  // by value: the routine outlives the call
+    for (;;) {
+      co_await host::NextFrame();
+      g_events.push_back(name + ".next");
+      co_await host::EndOfFrame();
+      g_events.push_back(name + ".end");
+      co_await host::WaitSeconds(0.02f);
+      g_events.push_back(name + ".seconds");
+    }
+  }
   void LateUpdate() override { g_events.push_back("late@" + std::to_string(host::Time::frameCount())); }
 };
 
@@ -121,6 +131,25 @@ TEST_F(Routines, RoutinesEndingEachWayLeaveTheirSiblingStoppableByDeactivation) 
     Frames(2);
     EXPECT_EQ(runner->resumed, 3) << "way " << way;
   }
+}
+
+// The scene counts suspended routines by what they wait for and skips the waits nobody is in:
+// a routine going from wait to wait, and a sibling stopped while it waits, must leave the
+// counts right for every wait that follows.
+TEST_F(Routines, ARoutineGoingFromWaitToWaitIsResumedByEachInTurn) {
+  runner->StartRoutine(runner->EveryWait("a"));
+  const host::RoutineHandle b = runner->StartRoutine(runner->EveryWait("b"));
+  Frames(1);
+  const long long f = host::Time::frameCount();
+  auto late = [](long long frame) { return "late@" + std::to_string(frame); };
+  EXPECT_EQ(g_events, (std::vector<std::string>{"a.next", "b.next", late(f), "a.end", "b.end"}));
+  g_events.clear();
+  runner->StopRoutine(b);  // while it waits for seconds
+  Frames(4);
+  // 0.02 s is two frames at 60 per second, counted from the frame the wait began in; the
+  // waits for time and the next frame end before LateUpdate, the end of the frame after it.
+  EXPECT_EQ(g_events, (std::vector<std::string>{late(f + 1), "a.seconds", late(f + 2), "a.next", late(f + 3),
+                                                "a.end", late(f + 4)}));
 }
 
 TEST_F(Routines, InactiveOwnerStartsNothing) {
