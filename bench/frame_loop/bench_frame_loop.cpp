@@ -3,13 +3,15 @@
 //                   against a plain loop of the 200 shots' Update;
 //  churn_scaling    one shot put away and handed out again (SetActive false, then true: its
 //                   update registration and a channel subscription made on enable and dropped
-//                   on disable), among 6,000 live shots against the same among 600, each
-//                   toggle on a shot far from the last, so at 6,000 it is out of the near caches;
+//                   on disable), among 6,000 live shots against the same among 600, the way the
+//                   game's pool does it: its store is a stack, so what it took back last goes
+//                   out next, and the same few shots go out and back;
 //  destroy_scaling  a frame in which one two-object tree is instantiated and destroyed, in a
 //                   scene holding 6,000 pooled shots against one holding 600.
 // And, for the notes ("info" lines): a world-position read eight levels deep against one at the
-// root, an idle frame among 6,000 pooled shots against one among 600, and churn_scaling again
-// on the pool's own pattern, where the same few shots go out and back (churn_recent_scaling).
+// root, an idle frame among 6,000 pooled shots against one among 600, and churn_scaling with
+// each toggle on a shot far from the last (churn_cold_scaling): at 6,000 every toggle then
+// finds its shot, and its entries in the channel and the dispatch, out of the near caches.
 #include <benchmark/benchmark.h>
 
 #include <map>
@@ -86,14 +88,14 @@ void BM_PlainLoopFlying(benchmark::State& state) {
 
 constexpr int kToggles = 64;
 
+// The pool's own pattern: 64 shots, spread over the scene's order, go out and back again and again.
 void BM_Churn(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   auto& w = WorldFor<PoolScene<PooledShot>>(0, n);  // every shot out and live
-  std::size_t next = 0;
+  const std::size_t spacing = w.flying.size() / kToggles;
   for (auto _ : state) {
     for (int i = 0; i < kToggles; ++i) {
-      host::GameObject* shot = w.flying[next];
-      next = (next + 7919) % w.flying.size();  // a prime stride visits every shot, far apart
+      host::GameObject* shot = w.flying[static_cast<std::size_t>(i) * spacing];
       shot->SetActive(false);
       shot->SetActive(true);
     }
@@ -101,15 +103,15 @@ void BM_Churn(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * kToggles);
 }
 
-// The same toggles on the game's own pattern: a pool hands out again what it took back last, so
-// the same few shots (here 64, spread over the scene's order) go out and back again and again.
-void BM_ChurnRecent(benchmark::State& state) {
+// Each toggle on a shot far from the last: a prime stride visits every shot in turn.
+void BM_ChurnCold(benchmark::State& state) {
   const int n = static_cast<int>(state.range(0));
   auto& w = WorldFor<PoolScene<PooledShot>>(0, n);
-  const std::size_t spacing = w.flying.size() / kToggles;
+  std::size_t next = 0;
   for (auto _ : state) {
     for (int i = 0; i < kToggles; ++i) {
-      host::GameObject* shot = w.flying[static_cast<std::size_t>(i) * spacing];
+      host::GameObject* shot = w.flying[next];
+      next = (next + 7919) % w.flying.size();
       shot->SetActive(false);
       shot->SetActive(true);
     }
@@ -171,7 +173,7 @@ void BM_PositionAtDepth(benchmark::State& state) {
 BENCHMARK(BM_FrameIdlePool);
 BENCHMARK(BM_PlainLoopFlying);
 BENCHMARK(BM_Churn)->Arg(600)->Arg(6000);
-BENCHMARK(BM_ChurnRecent)->Arg(600)->Arg(6000);
+BENCHMARK(BM_ChurnCold)->Arg(600)->Arg(6000);
 BENCHMARK(BM_InstantiateDestroyFrame)->Arg(600)->Arg(6000);
 BENCHMARK(BM_IdleFrame)->Arg(600)->Arg(6000);
 BENCHMARK(BM_PositionAtDepth)->Arg(0)->Arg(8);
@@ -183,7 +185,7 @@ int main(int argc, char** argv) {
     bool ok = bench::PrintRatio("frame_idle_pool", m, "BM_FrameIdlePool", "BM_PlainLoopFlying");
     ok &= bench::PrintRatio("churn_scaling", m, "BM_Churn/6000", "BM_Churn/600");
     ok &= bench::PrintRatio("destroy_scaling", m, "BM_InstantiateDestroyFrame/6000", "BM_InstantiateDestroyFrame/600");
-    ok &= bench::PrintLine("info", "churn_recent_scaling", m, "BM_ChurnRecent/6000", "BM_ChurnRecent/600");
+    ok &= bench::PrintLine("info", "churn_cold_scaling", m, "BM_ChurnCold/6000", "BM_ChurnCold/600");
     ok &= bench::PrintLine("info", "frame_idle_scaling", m, "BM_IdleFrame/6000", "BM_IdleFrame/600");
     ok &= bench::PrintLine("info", "position_depth8", m, "BM_PositionAtDepth/8", "BM_PositionAtDepth/0");
     return ok;
