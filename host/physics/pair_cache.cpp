@@ -7,6 +7,9 @@
 namespace host::detail {
 namespace {
 
+// Past this many pairs (a floor under a whole level), ordering them costs more than Bullet's scan.
+constexpr int kMostPairsToFind = 16;
+
 int& PairCount(const btBroadphaseProxy* proxy) {
   auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
   if (TagOf(*o) == Tag::Body) return static_cast<BodyState*>(o->getUserPointer())->bulletPairs;
@@ -43,6 +46,7 @@ bool CountingPairCache::FindPairsOf(btBroadphaseProxy* proxy) {
   found.resize(0);
   foundFor = nullptr;
   const int expected = PairCount(proxy);
+  if (expected > kMostPairsToFind) return false;
   if (expected > 0) {
     // A pair is made when two leaves of the broadphase meet and dropped some time after they
     // part, so the leaves that meet this one's hold every partner that has not parted.

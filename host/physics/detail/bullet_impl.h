@@ -149,7 +149,8 @@ struct OwnerFilter : btOverlapFilterCallback {
 // are then found through the broadphase, among what its bounds meet, instead of by a scan of
 // every pair, and are cleaned and removed in the order such a scan takes them, so the world
 // goes on exactly as it would. When the count says a pair was not found (bounds that have
-// moved apart since, whose pair the broadphase has yet to drop), it scans as Bullet does.
+// moved apart since, whose pair the broadphase has yet to drop), or the object has many pairs,
+// it scans as Bullet does.
 struct CountingPairCache : btHashedOverlappingPairCache {
   btBroadphasePair* addOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1) override;
   void* removeOverlappingPair(btBroadphaseProxy* p0, btBroadphaseProxy* p1, btDispatcher* dispatcher) override;
@@ -157,7 +158,7 @@ struct CountingPairCache : btHashedOverlappingPairCache {
   void removeOverlappingPairsContainingProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
 
   /// Finds the partners of proxy, which must still be in the broadphase, into `found`, in
-  /// the order of their pairs in the cache; false if some were not found.
+  /// the order of their pairs in the cache; false if some were not found or there are many.
   bool FindPairsOf(btBroadphaseProxy* proxy);
   int PlaceOf(btBroadphaseProxy* proxy, btBroadphaseProxy* partner);
 
