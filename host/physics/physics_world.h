@@ -13,7 +13,8 @@
 // on again inside a volume it enters anew. Nothing in here calls a component from inside Bullet.
 // A step costs what moves: the world follows its nodes through the scene's moved list, the
 // bodies Bullet moved through their motion states, and contacts only of the pairs Bullet looked
-// at; pairs whose two sides slept through the step stand as they were.
+// at; pairs whose two sides slept through the step stand as they were. A collider or body
+// leaving the world costs what it touches: its pairs are found among what its bounds meet.
 #pragma once
 
 #include <memory>
