@@ -70,6 +70,15 @@ struct LayerWorld {
     bodies.push_back(&box.AddComponent<host::Rigidbody>());
     return box;
   }
+  // Towers of boxes two levels under a root, as level files place them.
+  void AddTowers(int towers) {
+    host::GameObject& level = scene.CreateObject("level");
+    for (int t = 0; t < towers; ++t) {
+      host::GameObject& structure = scene.CreateObject("structure", &level.node());
+      structure.node().SetLocalPosition(ToVec3(TowerBase(t)));
+      for (int k = 0; k < kTowerHeight; ++k) AddBox(&structure.node(), {0.0f, BlockHeight(k), 0.0f}, 0.0f);
+    }
+  }
   int Sleeping() const {
     int n = 0;
     for (const host::Rigidbody* rb : bodies) n += rb->IsSleeping() ? 1 : 0;
@@ -91,12 +100,7 @@ void BM_PileThroughLayer(benchmark::State& state) {
 void BM_RestingThroughLayer(benchmark::State& state) {
   for (auto _ : state) {
     LayerWorld w;
-    host::GameObject& level = w.scene.CreateObject("level");
-    for (int t = 0; t < kTowers; ++t) {
-      host::GameObject& structure = w.scene.CreateObject("structure", &level.node());
-      structure.node().SetLocalPosition(ToVec3(TowerBase(t)));
-      for (int k = 0; k < kTowerHeight; ++k) w.AddBox(&structure.node(), {0.0f, BlockHeight(k), 0.0f}, 0.0f);
-    }
+    w.AddTowers(kTowers);
     for (int s = 0; s < kSettleSteps; ++s) w.scene.Step(kStep);
     state.counters["asleep"] = w.Sleeping();
     const auto start = std::chrono::steady_clock::now();
@@ -116,12 +120,7 @@ void BM_Leaving(benchmark::State& state) {
   const int towers = static_cast<int>(state.range(0));
   for (auto _ : state) {
     LayerWorld w;
-    host::GameObject& level = w.scene.CreateObject("level");
-    for (int t = 0; t < towers; ++t) {
-      host::GameObject& structure = w.scene.CreateObject("structure", &level.node());
-      structure.node().SetLocalPosition(ToVec3(TowerBase(t)));
-      for (int k = 0; k < kTowerHeight; ++k) w.AddBox(&structure.node(), {0.0f, BlockHeight(k), 0.0f}, 0.0f);
-    }
+    w.AddTowers(towers);
     // High above the towers, touching nothing: what they cost is their leaving alone.
     std::vector<host::GameObject*> leavers;
     for (int i = 0; i < kLeavers; ++i) {
