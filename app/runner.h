@@ -1,7 +1,7 @@
-// Runner: the orbit-strike program behind main(): the command line, the level check, and the
-// headless run (fixed 1/60 s frames, scripted input, trace) on the steps of run.h. Kept out of
-// main.cpp so tests can drive it in-process; the game's static state lives for the process,
-// so one process makes one run.
+// Runner: the orbit-strike program behind main(): reads the command line (command_line.h), then
+// hands over to the level check, the window, or the headless run (fixed 1/60 s frames, scripted
+// input, trace) on the steps of run.h. Kept out of main.cpp so tests can drive it in-process;
+// the game's static state lives for the process, so one process makes one run.
 //
 // Exit status: 0 a normal end (or --help, or --check-levels with good files); 2 bad input:
 // an unknown or malformed option, a level file with faults, a bad script, an unwritable
