@@ -5,6 +5,7 @@ includes:     every #include of every source respects the layers
               (host <- update_system <- game <- content <- app), stays out of other targets'
               detail/ folders, and keeps third-party libraries where they belong.
 game-readme:  every header and test that game/README.md names exists.
+channel-map:  game/README.md's channel map is what scripts/channel-map writes from the sources.
 
 Each fault is printed as FILE:LINE: what is wrong; the exit status is 1 if there is any.
 """
@@ -158,13 +159,27 @@ def check_game_readme(root):
     return faults
 
 
+def check_channel_map(root):
+    import importlib.machinery
+    import importlib.util
+
+    path = os.path.join(root, "scripts", "channel-map")
+    loader = importlib.machinery.SourceFileLoader("channel_map", path)
+    channel_map = importlib.util.module_from_spec(importlib.util.spec_from_loader("channel_map", loader))
+    loader.exec_module(channel_map)
+    return channel_map.check(root)
+
+
+CHECKS = {"includes": check_includes, "game-readme": check_game_readme, "channel-map": check_channel_map}
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("check", choices=["includes", "game-readme"])
+    parser.add_argument("check", choices=sorted(CHECKS))
     parser.add_argument("--root", default=os.path.join(os.path.dirname(__file__), "..", ".."))
     args = parser.parse_args()
     root = os.path.abspath(args.root)
-    faults = check_includes(root) if args.check == "includes" else check_game_readme(root)
+    faults = CHECKS[args.check](root)
     for fault in faults:
         print(fault)
     print(f"{args.check}: {len(faults)} fault(s)")
