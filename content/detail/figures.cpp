@@ -31,7 +31,7 @@ host::GameObject& AddPart(host::Scene& scene, host::GameObject& parent, std::str
   return part;
 }
 
-void AddPersonParts(host::Scene& scene, host::GameObject& owner, PersonKind kind) {
+host::GameObject& AddPersonParts(host::Scene& scene, host::GameObject& owner, PersonKind kind) {
   // The parts hang under one node, so a boss can stand taller without scaling its owner.
   host::GameObject& object = scene.CreateObject("Figure", &owner.node());
   if (kind == PersonKind::Boss) object.node().SetLocalScale(Vec3(1.4f));
@@ -54,33 +54,7 @@ void AddPersonParts(host::Scene& scene, host::GameObject& owner, PersonKind kind
     AddPart(scene, object, "ArmL", MeshShape::Capsule, {-0.3f, 1.55f, 0.0f}, {0.12f, 0.22f, 0.12f}, palette::kSkin, {0.0f, 0.0f, -20.0f});
     AddPart(scene, object, "ArmR", MeshShape::Capsule, {0.3f, 1.55f, 0.0f}, {0.12f, 0.22f, 0.12f}, palette::kSkin, {0.0f, 0.0f, 20.0f});
   }
-}
-
-void AddArmorParts(host::Scene& scene, host::GameObject& object, UpgradeType type) {
-  const host::Color trim(Vec3(palette::kArmor) * 0.7f, 1.0f);
-  switch (type) {
-    case UpgradeType::head:
-      AddPart(scene, object, "Helmet", MeshShape::Sphere, Vec3(0.0f), {0.5f, 0.4f, 0.5f}, palette::kArmor);
-      AddPart(scene, object, "Visor", MeshShape::Box, {0.0f, -0.02f, 0.2f}, {0.36f, 0.1f, 0.14f}, trim);
-      break;
-    case UpgradeType::leg:
-      AddPart(scene, object, "GreaveL", MeshShape::Cylinder, {-0.14f, 0.0f, 0.0f}, {0.2f, 0.22f, 0.2f}, palette::kArmor);
-      AddPart(scene, object, "GreaveR", MeshShape::Cylinder, {0.14f, 0.0f, 0.0f}, {0.2f, 0.22f, 0.2f}, palette::kArmor);
-      break;
-    case UpgradeType::hand:
-      AddPart(scene, object, "Gauntlet", MeshShape::Cylinder, Vec3(0.0f), {0.24f, 0.2f, 0.24f}, palette::kArmor, {90.0f, 0.0f, 0.0f});
-      AddPart(scene, object, "Knuckle", MeshShape::Box, {0.0f, 0.0f, 0.22f}, {0.26f, 0.2f, 0.1f}, trim);
-      break;
-    case UpgradeType::body:
-      AddPart(scene, object, "Chest", MeshShape::Box, Vec3(0.0f), {0.6f, 0.5f, 0.34f}, palette::kArmor);
-      AddPart(scene, object, "Plate", MeshShape::Box, {0.0f, 0.04f, 0.17f}, {0.4f, 0.3f, 0.06f}, trim);
-      break;
-  }
-}
-
-void AddHealthParts(host::Scene& scene, host::GameObject& object) {
-  AddPart(scene, object, "CrossV", MeshShape::Box, Vec3(0.0f), {0.16f, 0.5f, 0.16f}, palette::kHealth);
-  AddPart(scene, object, "CrossH", MeshShape::Box, Vec3(0.0f), {0.5f, 0.16f, 0.16f}, palette::kHealth);
+  return object;
 }
 
 }  // namespace content::detail

@@ -1,12 +1,11 @@
-// Figures: the stand-in looks of a level's things, built from the built-in shapes as children
-// of one object: blocks as boxes, enemies, guards and hostages as small people, armor parts and
-// health pickups as simple tokens, glass panes as clear boxes. Looks only; the behaviour of
-// each thing arrives with its feature. The colours live here so the look is set in one place.
+// Figures: the looks the level's things share, built from the built-in shapes: the palette
+// (so the colours are set in one place), a shape as a child part, and the small person that
+// enemies, guards and hostages all are. Looks only; each thing's builder under content/level/
+// adds its own parts and behaviour.
 #pragma once
 
 #include <string>
 
-#include "game/shared/upgrade_type.h"
 #include "host/core/game_object.h"
 #include "host/core/scene.h"
 #include "host/fx/mesh_renderer.h"
@@ -38,12 +37,7 @@ host::GameObject& AddPart(host::Scene& scene, host::GameObject& parent, std::str
 enum class PersonKind { Enemy, Boss, Guard, Hostage };
 /// A small person (a child "Figure" of the object) standing with its feet at the object's
 /// origin, facing its +Z; enemies and guards hold a gun at the height of the default muzzle;
-/// a boss stands 1.4 times as tall.
-void AddPersonParts(host::Scene& scene, host::GameObject& object, PersonKind kind);
-
-/// An armor part's token, centred on the object's origin.
-void AddArmorParts(host::Scene& scene, host::GameObject& object, UpgradeType type);
-/// A health pickup: a green cross in a ring.
-void AddHealthParts(host::Scene& scene, host::GameObject& object);
+/// a boss stands 1.4 times as tall. Returns the figure, which the animations move.
+host::GameObject& AddPersonParts(host::Scene& scene, host::GameObject& object, PersonKind kind);
 
 }  // namespace content::detail

@@ -16,7 +16,7 @@
 #include "app/run.h"
 #include "app/session.h"
 #include "app/window.h"
-#include "content/level_template.h"
+#include "content/level/blocks.h"
 #include "host/core/scene.h"
 #include "host/fx/camera.h"
 #include "host/fx/environment.h"

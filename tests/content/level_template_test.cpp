@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "content/level/blocks.h"
+#include "content/level/pickups.h"
 #include "content/level_file.h"
 #include "host/core/scene.h"
 #include "host/fx/mesh_renderer.h"
