@@ -54,7 +54,8 @@ void BM_PoolCycle(benchmark::State& state) {
 void BM_VectorCycle(benchmark::State& state) {
   World& w = TheWorld();
   std::vector<Laser*> store;
-  for (const host::Ref<Laser>& shot : w.pool->laserTypes.front().pooledLasers) store.push_back(shot.Get());
+  for (const host::Ref<PooledShot>& shot : w.pool->laserTypes.front().pooledLasers)
+    store.push_back(static_cast<Laser*>(shot.Get()));
   Laser* out[kBatch];
   for (auto _ : state) {
     for (Laser*& shot : out) {

@@ -2,15 +2,7 @@
 
 #include "game/flow/level.h"
 #include "game/player/body.h"
-#include "game/weapons/laser.h"
-#include "game/weapons/projectile.h"
-#include "game/weapons/tnt.h"
 #include "host/core/game_object.h"
-#include "host/fx/trail_renderer.h"
-
-namespace {
-constexpr float kTrailSeconds = 0.3f;
-}
 
 void Pool::Awake() {
   Instance = this;
@@ -25,7 +17,7 @@ void Pool::Awake() {
   ReserveActive();
 }
 
-void Pool::CreateBulletPool(Projectile* bullet, int poolSize, EProjType eProjType) {
+void Pool::CreateBulletPool(PooledShot* bullet, int poolSize, EProjType eProjType) {
   BulletType record;
   PoolExtentions::SpawnAndStore(bullet, &record.pooledBullets, poolSize, &node());
   record.eProjType = eProjType;
@@ -39,7 +31,7 @@ void Pool::CreateParticlePool(host::ParticleSystem* ps, int poolSize, EParticleT
   particles.push_back(std::move(record));
 }
 
-void Pool::CreateLaserPool(Laser* laserTemplate, int poolSize) {
+void Pool::CreateLaserPool(PooledShot* laserTemplate, int poolSize) {
   LaserType record;
   PoolExtentions::SpawnAndStore(laserTemplate, &record.pooledLasers, poolSize, &node());
   laserTypes.push_back(std::move(record));
@@ -69,34 +61,26 @@ ParticleType* Pool::FindParticleType(EParticleTypes eParticleType) {
   return nullptr;
 }
 
-Projectile* Pool::GetBullet(EProjType eProjType, const host::Vec3& position, int damage, const host::Vec3& direction) {
+PooledShot* Pool::HandOutBullet(EProjType eProjType, const host::Vec3& position, const ShotOrder& order) {
   BulletType* record = FindBulletType(eProjType);
   if (!record) return nullptr;
   const std::size_t before = record->pooledBullets.capacity();
-  Projectile* bullet = PoolExtentions::GetFromStore(record->pooledBullets, position, &node());
+  PooledShot* bullet = PoolExtentions::GetFromStore(record->pooledBullets, position, &node());
   if (!bullet) return nullptr;
   if (record->pooledBullets.capacity() != before) ReserveActive();  // the store grew
-  bullet->_damage = static_cast<float>(damage);
-  bullet->SetDirection(direction);
-  if (host::TrailRenderer* trail = bullet->trailRenderer.Get()) {
-    trail->Clear();
-    trail->SetEnabled(true);
-    trail->time = kTrailSeconds;
-  }
+  bullet->OnHandedOut(order);
   activeBullets.Set(bullet, bullet->Id(), eProjType);
   return bullet;
 }
 
-Laser* Pool::GetLaser(const host::Vec3& position, Guns* gun, int level) {
+PooledShot* Pool::HandOutLaser(const host::Vec3& position, const ShotOrder& order) {
   if (laserTypes.empty()) return nullptr;
   LaserType& record = laserTypes.front();
   const std::size_t before = record.pooledLasers.capacity();
-  Laser* shot = PoolExtentions::GetFromStore(record.pooledLasers, position, &node());
+  PooledShot* shot = PoolExtentions::GetFromStore(record.pooledLasers, position, &node());
   if (!shot) return nullptr;
   if (record.pooledLasers.capacity() != before) ReserveActive();
-  shot->SetGuns(gun);
-  shot->SetLevel(level);
-  shot->StartThisUpdate();
+  shot->OnHandedOut(order);
   activeLasers.Set(shot, shot->Id(), 0);
   return shot;
 }
@@ -113,27 +97,19 @@ host::ParticleSystem* Pool::GetParticle(EParticleTypes eParticleType, const host
   return effect;
 }
 
-void Pool::PutTrailAway(Projectile& bullet) {
-  if (host::TrailRenderer* trail = bullet.trailRenderer.Get()) {
-    trail->SetEnabled(false);
-    trail->time = 0.0f;
-  }
-}
-
-void Pool::ReturnBullet(Projectile* bullet, EProjType eProjType) {
+void Pool::ReturnBullet(PooledShot* bullet, EProjType eProjType) {
   BulletType* record = FindBulletType(eProjType);
   if (!record || !bullet) return;
   bullet->gameObject().SetActive(false);
-  PutTrailAway(*bullet);
-  // A box taken back in the middle of its blast must not fly out again with a live volume.
-  if (Tnt* tnt = dynamic_cast<Tnt*>(bullet)) tnt->ClearBlast();
+  bullet->OnTakenBack();
   PoolExtentions::ReturnToStore(bullet, record->pooledBullets, &node());
   activeBullets.Erase(bullet->Id());
 }
 
-void Pool::ReturnLaser(Laser* shot) {
+void Pool::ReturnLaser(PooledShot* shot) {
   if (laserTypes.empty() || !shot) return;
   shot->gameObject().SetActive(false);
+  shot->OnTakenBack();
   PoolExtentions::ReturnToStore(shot, laserTypes.front().pooledLasers, &node());
   activeLasers.Erase(shot->Id());
 }
@@ -150,10 +126,9 @@ void Pool::ReturnParticle(host::ParticleSystem* particleSystem, EParticleTypes e
 void Pool::ReturnAllBullets() {
   for (const auto& entry : activeBullets.entries()) {
     if (!host::ObjectRegistry::IsAlive(entry.id)) continue;
-    Projectile& bullet = *entry.key;
-    PutTrailAway(bullet);
+    PooledShot& bullet = *entry.key;
     bullet.gameObject().SetActive(false);
-    if (Tnt* tnt = dynamic_cast<Tnt*>(&bullet)) tnt->ClearBlast();
+    bullet.OnTakenBack();
     if (BulletType* record = FindBulletType(entry.value))
       PoolExtentions::ReturnToStore(&bullet, record->pooledBullets, &node());
   }
@@ -165,6 +140,7 @@ void Pool::ReturnAllLasers() {
   for (const auto& entry : activeLasers.entries()) {
     if (!host::ObjectRegistry::IsAlive(entry.id)) continue;
     entry.key->gameObject().SetActive(false);
+    entry.key->OnTakenBack();
     PoolExtentions::ReturnToStore(entry.key, laserTypes.front().pooledLasers, &node());
   }
   activeLasers.Clear();

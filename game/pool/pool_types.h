@@ -3,15 +3,13 @@
 #pragma once
 
 #include "game/pool/pool_extentions.h"
+#include "game/pool/pooled_shot.h"
 #include "game/shared/particle_types.h"
 #include "game/shared/proj_type.h"
 #include "host/fx/particle_system.h"
 
-class Projectile;
-class Laser;
-
 struct BulletType {
-  PoolExtentions::Store<Projectile> pooledBullets;
+  PoolExtentions::Store<PooledShot> pooledBullets;  ///< copies of one Projectile template
   EProjType eProjType = EProjType::Bullet;
 };
 
@@ -21,5 +19,5 @@ struct ParticleType {
 };
 
 struct LaserType {
-  PoolExtentions::Store<Laser> pooledLasers;
+  PoolExtentions::Store<PooledShot> pooledLasers;  ///< copies of the Laser template
 };

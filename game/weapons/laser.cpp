@@ -30,6 +30,12 @@ void Laser::SetLevel(int level) {
 
 void Laser::StartThisUpdate() { UpdateSystemExt::StartUpdate(this); }
 
+void Laser::OnHandedOut(const ShotOrder& order) {
+  SetGuns(order.guns);
+  SetLevel(order.level);
+  StartThisUpdate();
+}
+
 void Laser::UpgradeLaserLevel() {
   if (_level < 0 || _level >= static_cast<int>(levels.size())) return;
   if (host::GameObject* visual = levels[static_cast<std::size_t>(_level)].Get()) visual->SetActive(true);

@@ -2,19 +2,20 @@
 // visual of the guns' level, damages the first enemy it touches with the guns' damage current
 // at the hit, sets off a TNT it touches, and ends on the first collider or when its lifetime
 // runs out, leaving a laser-impact effect, then goes back to the pool. The guns are named by
-// Ref; the level visuals are children of the shot.
+// Ref; the level visuals are children of the shot. The pool's hand-out gives it its guns and
+// level and registers it for the update.
 #pragma once
 
 #include <vector>
 
-#include "host/core/component.h"
+#include "game/pool/pooled_shot.h"
 #include "host/core/game_object.h"
 #include "host/core/ref.h"
 #include "update_system/updatable.h"
 
 class Guns;
 
-class Laser : public host::Component, public UpdateSys::IUpdatable {
+class Laser : public PooledShot, public UpdateSys::IUpdatable {
  public:
   HOST_COMPONENT(Laser)
 
@@ -47,6 +48,9 @@ class Laser : public host::Component, public UpdateSys::IUpdatable {
   void OnDisable() override;
   void OnDestroy() override;
   void OnTriggerEnter(host::Collider& other) override;
+
+  /// Takes the order's guns and level, and starts its update.
+  void OnHandedOut(const ShotOrder& order) override;
 
  private:
   void UpgradeLaserLevel();

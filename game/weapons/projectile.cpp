@@ -18,6 +18,9 @@
 using UpdateSys::UpdateSystemExt;
 
 namespace {
+// Seconds of flight a trail shows.
+constexpr float kTrailSeconds = 0.3f;
+
 // An enemy, its gun, or a part on the enemy layer (the head volume): projectiles fly through.
 bool IsEnemyPart(const host::GameObject& object) {
   return object.GetComponent<Enemy>() || object.GetComponent<Gun>() || object.layer() == game::layers::kEnemy;
@@ -37,6 +40,23 @@ void Projectile::SetDirection(const host::Vec3& dir) {
   const float length = glm::length(towards);
   _direction = length > 0.00001f ? towards / length : host::Vec3(0.0f);
   node().SetRotation(host::LookRotation(_direction, host::kUp));
+}
+
+void Projectile::OnHandedOut(const ShotOrder& order) {
+  _damage = static_cast<float>(order.damage);
+  SetDirection(order.target);
+  if (host::TrailRenderer* trail = trailRenderer.Get()) {
+    trail->Clear();
+    trail->SetEnabled(true);
+    trail->time = kTrailSeconds;
+  }
+}
+
+void Projectile::OnTakenBack() {
+  if (host::TrailRenderer* trail = trailRenderer.Get()) {
+    trail->SetEnabled(false);
+    trail->time = 0.0f;
+  }
 }
 
 void Projectile::OnSystemUpdate(float) {

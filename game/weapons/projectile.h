@@ -1,17 +1,19 @@
 // Projectile: an enemy's pooled shot. It flies straight from where the pool put it towards a
 // point at bulletSpeed, hurts the player's body it touches, passes through enemies and their
 // parts, and ends on anything else or when its lifetime runs out, leaving a bullet-impact
-// effect and going back to the pool. Registered for the update exactly while enabled.
+// effect and going back to the pool. Registered for the update exactly while enabled. The
+// pool's hand-out gives it its damage and target and a fresh trail; its take-back puts the
+// trail away.
 #pragma once
 
+#include "game/pool/pooled_shot.h"
 #include "game/shared/proj_type.h"
-#include "host/core/component.h"
 #include "host/core/ref.h"
 #include "host/fx/trail_renderer.h"
 #include "host/math/types.h"
 #include "update_system/updatable.h"
 
-class Projectile : public host::Component, public UpdateSys::IUpdatable {
+class Projectile : public PooledShot, public UpdateSys::IUpdatable {
  public:
   HOST_COMPONENT(Projectile)
 
@@ -41,6 +43,11 @@ class Projectile : public host::Component, public UpdateSys::IUpdatable {
   void OnDisable() override;
   void OnDestroy() override;
   void OnTriggerEnter(host::Collider& other) override;
+
+  /// Takes the order's damage, faces its target, starts an empty trail.
+  void OnHandedOut(const ShotOrder& order) override;
+  /// Switches the trail off.
+  void OnTakenBack() override;
 
  protected:
   void DestroyBullet();

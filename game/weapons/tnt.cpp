@@ -13,6 +13,11 @@ void Tnt::OnDisable() {
   _destroyWaiting = false;  // deactivation ended the routine
 }
 
+void Tnt::OnTakenBack() {
+  Projectile::OnTakenBack();
+  ClearBlast();
+}
+
 void Tnt::SetLevelCenter(const host::Vec3& levelCenterVec, float lvlRadius) {
   levelCenter = levelCenterVec;
   radius = lvlRadius + 1.5f;

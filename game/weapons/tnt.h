@@ -28,6 +28,9 @@ class Tnt final : public Projectile {
   void OnSystemUpdate(float deltaTime) override;
   void OnTriggerEnter(host::Collider& other) override;
   void OnDisable() override;
+  /// The trail off, and the blast cleared: a box taken back in the middle of its blast must
+  /// not fly out again with a live volume.
+  void OnTakenBack() override;
 
   void Explode();
   void SetLevelCenter(const host::Vec3& levelCenterVec, float lvlRadius);

@@ -59,7 +59,9 @@ TEST_F(CombatContent, TheFourProjectileKindsLookApart) {
   Pool& pool = *main_.pool();
   std::set<std::tuple<float, float, float>> colours, trails;
   for (const BulletType& t : pool.bulletTypes) {
-    Projectile& p = *t.pooledBullets.front();
+    auto* stored = dynamic_cast<Projectile*>(t.pooledBullets.front().Get());
+    ASSERT_NE(stored, nullptr) << EnumName(t.eProjType);
+    Projectile& p = *stored;
     EXPECT_EQ(p.eProjType, t.eProjType);
     EXPECT_EQ(p.gameObject().GetComponent<Tnt>() != nullptr, t.eProjType == EProjType::Box);
     const host::MeshRenderer* look = p.gameObject().GetComponentInChildren<host::MeshRenderer>(true);
@@ -70,7 +72,9 @@ TEST_F(CombatContent, TheFourProjectileKindsLookApart) {
   }
   EXPECT_EQ(colours.size(), 4u);
   EXPECT_EQ(trails.size(), 4u);
-  EXPECT_EQ(pool.laserTypes.front().pooledLasers.front()->levels.size(), 7u) << "one visual per guns level to beam mode";
+  auto* laser = dynamic_cast<Laser*>(pool.laserTypes.front().pooledLasers.front().Get());
+  ASSERT_NE(laser, nullptr);
+  EXPECT_EQ(laser->levels.size(), 7u) << "one visual per guns level to beam mode";
 }
 
 TEST_F(CombatContent, TheFirstLevelsEnemiesCarryGunsOfTheirKindsAndTheirLoot) {

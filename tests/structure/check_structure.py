@@ -3,7 +3,8 @@
 
 includes:     every #include of every source respects the layers
               (host <- update_system <- game <- content <- app), stays out of other targets'
-              detail/ folders, and keeps third-party libraries where they belong.
+              detail/ folders, keeps third-party libraries where they belong, and keeps the
+              folders of one target that must not know each other apart (SEPARATE).
 game-readme:  every header and test that game/README.md names exists.
 channel-map:  game/README.md's channel map is what scripts/channel-map writes from the sources.
 
@@ -46,6 +47,12 @@ THIRD_PARTY = [
     ("OpenGL", re.compile(r"^(epoxy/|GL/|GLES\d*/|glad/|KHR/)"), {"host/render", "app"}),
     ("Dear ImGui", re.compile(r"^imgui"), {"host/render", "app"}),
     ("stb", re.compile(r"^(stb/|stb_\w+\.h$)"), {"host/render"}),
+]
+
+
+# Folders inside one target where the first may not include the second, and why.
+SEPARATE = [
+    ("game/pool", "game/weapons", "the pool knows shots only as PooledShot (game/pool/pooled_shot.h)"),
 ]
 
 
@@ -112,6 +119,9 @@ def check_include(rel, quote, name, header):
         return "this file is outside every target"
     if own is not None and own not in ALLOWED:
         return f"target {own} is not in the layer table of tests/structure/check_structure.py"
+    for folder, forbidden, why in SEPARATE:
+        if rel.startswith(folder + "/") and header.startswith(forbidden + "/"):
+            return f"{folder} may not include {forbidden}: {why}"
     if theirs == area:
         return None
     if is_detail(header):
