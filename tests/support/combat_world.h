@@ -1,12 +1,7 @@
 // A small combat world for the pool, weapon, enemy and loot tests: a headless scene with a
-// physics world, the layer table, the update dispatch started, and a Pool made from small
-// templates (counts given per test) the way the main scene makes it:
-//
-//   projectile templates  one per EProjType: Projectile (Box: Tnt) with a trail and a
-//                         trigger sphere on its layer; the Box carries a child "Blast"
-//                         (disabled trigger sphere with Explosion)
-//   laser template        Laser with a trigger box and three level visuals "Level0".."Level2"
-//   effect templates      one per EParticleTypes: ParticleSystem + ParticleReturner
+// physics world, the layer table, the update dispatch started, and the game's own Pool
+// (content/pool_templates.h: the same templates the main scene uses), with few copies of each
+// (counts given per test).
 //
 // Helpers make a player body (Body on a solid capsule, with a DamageProbe recording its
 // changeHealth), enemies (Enemy on a solid box), blocks, and feed the pointer.
@@ -14,6 +9,7 @@
 
 #include <vector>
 
+#include "content/pool_templates.h"
 #include "game/enemies/enemy.h"
 #include "game/player/body.h"
 #include "game/pool/pool.h"
@@ -38,15 +34,13 @@ class DamageProbe : public host::Component {
   void Take(float d) { damage.push_back(d); }
 };
 
-struct PoolCounts {
-  int bullets = 6;
-  int lasers = 6;
-  int particles = 6;
-};
+/// The game's counts are hundreds; a test needs a few.
+inline constexpr content::PoolCounts kSmallPool{6, 6, 6};
+using content::PoolCounts;
 
 class CombatWorld {
  public:
-  explicit CombatWorld(PoolCounts counts = {});
+  explicit CombatWorld(PoolCounts counts = kSmallPool);
 
   test_support::HeadlessScene& world() { return world_; }
   Pool& pool() { return *pool_; }

@@ -248,11 +248,12 @@ TEST(BeamDamager, KnocksADestroyableBlockDownThenRemovesItAndSetsOffATnt) {
   w.Step(2);
   EXPECT_FALSE(crate.gameObject().activeSelf()) << "touched again after its fall, it goes";
 
-  Projectile* box = w.combat().pool().GetBullet(EProjType::Box, {0, 30, 3}, 1, {0, 30, -3});
+  auto* box = dynamic_cast<Tnt*>(w.combat().pool().GetBullet(EProjType::Box, {0, 30, 3}, 1, {0, 30, -3}));
   ASSERT_NE(box, nullptr);
   volume.node().SetPosition({0, 30, 0});
-  w.Step(20);
-  EXPECT_TRUE(static_cast<Tnt*>(box)->exploded);
+  // The box flies through the volume within two seconds; its blast lasts a few frames.
+  for (int frame = 0; frame < 120 && !box->exploded; ++frame) w.Step();
+  EXPECT_TRUE(box->exploded);
 }
 
 }  // namespace

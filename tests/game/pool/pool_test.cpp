@@ -145,7 +145,7 @@ TEST(Pool, TheWinAndLoseScreensTakeShotsBackButLeaveEffectsToFinish) {
     EXPECT_TRUE(pool.activeLasers.empty()) << win;
     EXPECT_TRUE(effect->isPlaying()) << win;
     EXPECT_EQ(pool.activeParticles.size(), 1u) << win;
-    w.world().RunSeconds(0.6);  // the effect lasts 0.5 s
+    w.world().RunSeconds(effect->duration + 0.1f);
     EXPECT_FALSE(effect->gameObject().activeSelf()) << win;
     EXPECT_TRUE(pool.activeParticles.empty()) << win;
     EXPECT_EQ(pool.GetParticle(EParticleTypes::moneyExplosion, kAt), effect) << "back on top of its store";

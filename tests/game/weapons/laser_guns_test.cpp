@@ -146,12 +146,13 @@ TEST(Laser, AShotThatMeetsNothingFliesItsRangeAndEndsWithAnImpact) {
   Laser* shot = w.pool().GetLaser(host::Vec3(0.0f), nullptr, 0);
   host::Vec3 last{0.0f};
   int frames = 0;
-  while (shot->gameObject().activeSelf() && frames < 400) {
+  while (shot->gameObject().activeSelf() && frames < 1000) {
     last = shot->node().position();
     w.Step();
     ++frames;
   }
-  EXPECT_NEAR(last.z, 25.0f, 0.2f) << "startLifetime x laserSpeed";
+  // Within a frame's flight of its range.
+  EXPECT_NEAR(last.z, shot->startLifetime * shot->laserSpeed, shot->laserSpeed / 60.0f + 1e-3f);
   ASSERT_EQ(w.pool().activeParticles.size(), 1u);
   EXPECT_EQ(w.pool().activeParticles.entries().front().value, EParticleTypes::laserExplosion);
 }
@@ -183,21 +184,28 @@ TEST(Laser, EndingShowsOnlyTheFirstVisualAgainAndAHandOutAddsItsLevel) {
   CombatWorld w;
   Pool& pool = w.pool();
   Laser* shot = pool.GetLaser(host::Vec3(0.0f), nullptr, 2);
+  ASSERT_GE(shot->levels.size(), 3u);
   auto shown = [&] {
     std::vector<bool> on;
     for (const auto& v : shot->levels) on.push_back(v->activeSelf());
     return on;
   };
-  EXPECT_EQ(shown(), (std::vector<bool>{true, false, true})) << "enabled at the level it had, then its own";
+  auto only = [&](std::initializer_list<std::size_t> levels) {
+    std::vector<bool> on(shot->levels.size(), false);
+    for (std::size_t level : levels) on[level] = true;
+    return on;
+  };
+  EXPECT_EQ(shown(), only({0, 2})) << "enabled at the level it had, then its own";
   shot->DestroyLaser();
   shot->DestroyLaser();  // a second end of the same hand-out does nothing
   EXPECT_EQ(pool.activeParticles.size(), 1u);
-  EXPECT_EQ(shown(), (std::vector<bool>{true, false, false}));
-  EXPECT_EQ(pool.GetLaser(host::Vec3(0.0f), nullptr, 5), shot);
-  EXPECT_EQ(shown(), (std::vector<bool>{true, false, false})) << "a level past the list shows nothing more";
+  EXPECT_EQ(shown(), only({0}));
+  const int pastTheList = static_cast<int>(shot->levels.size());
+  EXPECT_EQ(pool.GetLaser(host::Vec3(0.0f), nullptr, pastTheList), shot);
+  EXPECT_EQ(shown(), only({0})) << "a level past the list shows nothing more";
   pool.ReturnLaser(shot);
   EXPECT_EQ(pool.GetLaser(host::Vec3(0.0f), nullptr, 1), shot);
-  EXPECT_EQ(shown(), (std::vector<bool>{true, true, false}));
+  EXPECT_EQ(shown(), only({0, 1}));
 }
 
 }  // namespace

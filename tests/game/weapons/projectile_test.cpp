@@ -28,7 +28,7 @@ TEST(Projectile, AZeroDirectionStaysPutAndEndsWhenItsLifetimeRunsOut) {
   Projectile* p = w.pool().GetBullet(EProjType::Bullet, at, 1, at);
   ASSERT_NE(p, nullptr);
   EXPECT_EQ(p->direction(), host::Vec3(0.0f));
-  w.world().RunSeconds(2.9);
+  w.world().RunSeconds(p->startLifetime - 0.1f);
   EXPECT_EQ(p->node().position(), at);
   EXPECT_TRUE(p->gameObject().activeSelf());
   w.world().RunSeconds(0.2);
@@ -128,7 +128,7 @@ TEST(Tnt, ALifetimeRunOutEndsItWithoutABlast) {
   w.MakePlayer({0.0f, 0.0f, 40.0f});
   auto* tnt = dynamic_cast<Tnt*>(w.pool().GetBullet(EProjType::Box, {0.0f, 1.0f, 0.0f}, 1, {0.0f, 1.0f, 1.0f}));
   tnt->SetLevelCenter(host::Vec3(0.0f), 100.0f);
-  w.world().RunSeconds(3.2);
+  w.world().RunSeconds(tnt->startLifetime + 0.2f);
   EXPECT_FALSE(tnt->gameObject().activeSelf());
   EXPECT_EQ(Out(w.pool(), EParticleTypes::tntExplolosion), 0);
   EXPECT_EQ(Out(w.pool(), EParticleTypes::bulletExplosion), 1);
