@@ -26,5 +26,4 @@ inline host::GameObject& Place(host::Scene& scene, host::GameObject& root, std::
   return object;
 }
 
-
 }  // namespace content::detail

@@ -67,7 +67,8 @@ void BuildBlocks(host::Scene& scene, host::GameObject& root, const LevelData& da
 
   std::vector<Block*> blocks;
   blocks.reserve(data.blocks.size());
-  for (std::size_t i = 0; i < data.blocks.size(); ++i) blocks.push_back(&AddBlock(scene, root, data, static_cast<int>(i)));
+  for (std::size_t i = 0; i < data.blocks.size(); ++i)
+    blocks.push_back(&AddBlock(scene, root, data, static_cast<int>(i)));
 
   std::vector<Structure*> structures;
   structures.reserve(data.structures.size());
@@ -80,7 +81,8 @@ void BuildBlocks(host::Scene& scene, host::GameObject& root, const LevelData& da
   }
   // References may point further down the file: fill them once every structure exists.
   for (std::size_t i = 0; i < data.structures.size(); ++i)
-    for (int s : data.structures[i].structures) structures[i]->structures.emplace_back(structures[static_cast<std::size_t>(s)]);
+    for (int s : data.structures[i].structures)
+      structures[i]->structures.emplace_back(structures[static_cast<std::size_t>(s)]);
 }
 
 }  // namespace content

@@ -94,16 +94,20 @@ void AddAnimator(Enemy& enemy, host::GameObject& figure, Gun& gun, const GunData
   EnemyAnimator& bridge = go.AddComponent<EnemyAnimator>();
   bridge.enemyGun = &gun;
   bridge.enemyAnimator = &animator;
-  aiming.clip.events.push_back(host::AnimationEvent::Bind<&EnemyAnimator::ShootFromAnim>(0.5f * aiming.clip.length, bridge));
+  aiming.clip.events.push_back(
+      host::AnimationEvent::Bind<&EnemyAnimator::ShootFromAnim>(0.5f * aiming.clip.length, bridge));
   const int aimingState = animator.AddState(aiming);
-  animator.AddTransition({idleState, aimingState, {{EnemyAnimator::IsShooting, host::AnimatorCondition::Mode::IfTrue}}});
-  animator.AddTransition({aimingState, idleState, {{EnemyAnimator::IsShooting, host::AnimatorCondition::Mode::IfFalse}}});
+  animator.AddTransition(
+      {idleState, aimingState, {{EnemyAnimator::IsShooting, host::AnimatorCondition::Mode::IfTrue}}});
+  animator.AddTransition(
+      {aimingState, idleState, {{EnemyAnimator::IsShooting, host::AnimatorCondition::Mode::IfFalse}}});
 }
 
 /// The head volume, at the head of the figure (a boss stands 1.4 times as tall), with the
 /// label a headshot shows. Until a head takes the hit, a shot ending on one would be lost.
 host::GameObject& AddHead(host::Scene& scene, Enemy& enemy, bool isBoss) {
-  host::GameObject& head = Child(scene, enemy.gameObject(), "Head", {0.0f, isBoss ? kHeadHeight * 1.4f : kHeadHeight, 0.0f});
+  host::GameObject& head =
+      Child(scene, enemy.gameObject(), "Head", {0.0f, isBoss ? kHeadHeight * 1.4f : kHeadHeight, 0.0f});
   head.SetLayer(kEnemy);
   host::SphereCollider& headVolume = head.AddComponent<host::SphereCollider>();
   headVolume.SetRadius(isBoss ? 0.35f : 0.25f);

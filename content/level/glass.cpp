@@ -65,7 +65,8 @@ void BuildGlass(host::Scene& scene, host::GameObject& root, const LevelData& dat
   std::vector<Glass*> panes;
   panes.reserve(data.glassPanes.size());
   for (const GlassPaneData& g : data.glassPanes) panes.push_back(&AddPane(scene, root, g));
-  for (std::size_t i = 0; i < panes.size(); ++i) AddShards(scene, root, *panes[i], static_cast<int>(i), data.glassPanes[i]);
+  for (std::size_t i = 0; i < panes.size(); ++i)
+    AddShards(scene, root, *panes[i], static_cast<int>(i), data.glassPanes[i]);
 }
 
 }  // namespace content

@@ -66,12 +66,14 @@ void AddHostageStates(host::Animator& anim, host::GameObject& figure, Hostage& h
   released.clip.length = 0.6f;
   released.clip.loop = false;
   host::AnimatorState glide{"Glide", {}};
-  held.clip.tracks.push_back({&figure.node(), host::AnimationTrack::Property::LocalEulerAngles,
+  held.clip.tracks.push_back({&figure.node(),
+                              host::AnimationTrack::Property::LocalEulerAngles,
                               {{0.0f, Vec3(0.0f)}, {0.6f, {0.0f, 0.0f, 6.0f}}, {1.2f, Vec3(0.0f)}}});
-  released.clip.tracks.push_back({&figure.node(), host::AnimationTrack::Property::LocalPosition,
+  released.clip.tracks.push_back({&figure.node(),
+                                  host::AnimationTrack::Property::LocalPosition,
                                   {{0.0f, Vec3(0.0f)}, {0.25f, {0.0f, 0.35f, 0.0f}}, {0.5f, Vec3(0.0f)}}});
-  glide.clip.tracks.push_back({&figure.node(), host::AnimationTrack::Property::LocalEulerAngles,
-                               {{0.0f, {10.0f, 0.0f, 0.0f}}}});
+  glide.clip.tracks.push_back(
+      {&figure.node(), host::AnimationTrack::Property::LocalEulerAngles, {{0.0f, {10.0f, 0.0f, 0.0f}}}});
   released.clip.events.push_back(host::AnimationEvent::Bind<&Hostage::StartRunning>(0.5f, hostage));
   const int heldState = anim.AddState(held);
   const int releasedState = anim.AddState(released);

@@ -36,11 +36,13 @@ void AddArmorParts(host::Scene& scene, host::GameObject& object, UpgradeType typ
       AddPart(scene, object, "Visor", MeshShape::Box, {0.0f, -0.02f, 0.2f}, {0.36f, 0.1f, 0.14f}, trim);
       break;
     case UpgradeType::leg:
-      AddPart(scene, object, "GreaveL", MeshShape::Cylinder, {-0.14f, 0.0f, 0.0f}, {0.2f, 0.22f, 0.2f}, palette::kArmor);
+      AddPart(scene, object, "GreaveL", MeshShape::Cylinder, {-0.14f, 0.0f, 0.0f}, {0.2f, 0.22f, 0.2f},
+              palette::kArmor);
       AddPart(scene, object, "GreaveR", MeshShape::Cylinder, {0.14f, 0.0f, 0.0f}, {0.2f, 0.22f, 0.2f}, palette::kArmor);
       break;
     case UpgradeType::hand:
-      AddPart(scene, object, "Gauntlet", MeshShape::Cylinder, Vec3(0.0f), {0.24f, 0.2f, 0.24f}, palette::kArmor, {90.0f, 0.0f, 0.0f});
+      AddPart(scene, object, "Gauntlet", MeshShape::Cylinder, Vec3(0.0f), {0.24f, 0.2f, 0.24f}, palette::kArmor,
+              {90.0f, 0.0f, 0.0f});
       AddPart(scene, object, "Knuckle", MeshShape::Box, {0.0f, 0.0f, 0.22f}, {0.26f, 0.2f, 0.1f}, trim);
       break;
     case UpgradeType::body:
