@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+#include <vector>
+
 #include "content/level/blocks.h"
 #include "content/level/pickups.h"
 #include "content/level_file.h"
@@ -106,6 +110,85 @@ TEST_F(LevelTemplateTest, PeopleStandAtTheirPlacesAndWhatTheyCarryHidesWithThem)
   ASSERT_NE(glass, nullptr);
   EXPECT_LT(glass->GetComponent<host::MeshRenderer>()->color.w, 1.0f);
   EXPECT_NE(glass->GetComponent<host::BoxCollider>(), nullptr);
+}
+
+// Every kind of thing twice where the order between them matters: the order of the template's
+// objects is the order of the live copies' ids and of what they do in a frame, so it is kept.
+constexpr const char* kEveryThing = R"({
+  "levelCenter": [0, 1, 0], "distanceFromCenter": 10, "enemyCount": 2,
+  "blocks": [{"id": "ground", "position": [0, -0.5, 0], "size": [10, 1, 10]}, {"id": "b1", "position": [2, 0.5, 0]}],
+  "structures": [{"id": "s1", "blocks": ["b1"]}],
+  "enemies": [{"id": "e1", "position": [2, 1, 0], "gun": {}}, {"id": "e2", "position": [-2, 0, 0], "gun": {}}],
+  "hostages": [
+    {"id": "h1", "position": [1, 0, -4], "jumpPoint": [4, 0, -8], "guard": {"id": "g1", "position": [2, 0, -4]}},
+    {"id": "h2", "position": [-1, 0, -4], "jumpPoint": [-4, 0, -8], "guard": {"id": "g2", "position": [-2, 0, -4]}}
+  ],
+  "loot": [{"upgradeType": "leg", "enemy": "e2"}],
+  "healthPickups": [{"guard": "g1"}],
+  "glassPanes": [{"position": [0, 1, 3], "shardColumns": 1, "shardRows": 2}, {"position": [0, 1, -3]}],
+  "killZone": {"position": [0, -6, 0], "size": [60, 2, 60]}
+})";
+
+std::vector<std::string> ChildNames(const host::GameObject& object) {
+  std::vector<std::string> names;
+  for (const host::Node* child : object.node().children()) names.push_back(child->gameObject().name());
+  return names;
+}
+
+std::vector<std::string> ComponentNames(const host::GameObject& object) {
+  std::vector<std::string> names;
+  for (const auto& component : object.components()) names.push_back(component->TypeName());
+  return names;
+}
+
+TEST(LevelTemplateOrder, EachThingsObjectsAndComponentsKeepTheirOrder) {
+  host::Preferences::UseMemory();
+  std::vector<content::LevelError> errors;
+  std::optional<content::LevelData> data = content::ParseLevel(kEveryThing, "t.json", "01-order", errors);
+  ASSERT_TRUE(data) << (errors.empty() ? "" : errors[0].ToString());
+  host::Scene scene;
+  const host::GameObject& level = content::BuildLevelTemplate(scene, *data);
+  using Names = std::vector<std::string>;
+  EXPECT_EQ(ChildNames(level), (Names{"LevelCenter",
+                                      "BlockTint",
+                                      "ground",
+                                      "b1",
+                                      "s1",
+                                      "e1",
+                                      "e2",
+                                      "h1",
+                                      "g1",
+                                      "h2",
+                                      "g2",
+                                      "JumpPoint-h1",
+                                      "JumpPoint-h2",
+                                      "Loot-leg",
+                                      "HealthPickup",
+                                      "GlassPane",
+                                      "GlassPane",
+                                      "GlassShards-0",
+                                      "GlassShards-1",
+                                      "Backdrop",
+                                      "KillZone"}));
+  EXPECT_EQ(ComponentNames(level), (Names{"LevelLook", "Level"}));
+  auto child = [&](const std::string& name) -> const host::GameObject& {
+    for (const host::Node* n : level.node().children())
+      if (n->gameObject().name() == name) return n->gameObject();
+    throw std::runtime_error("no " + name);
+  };
+  EXPECT_EQ(ComponentNames(child("b1")), (Names{"MeshRenderer", "BoxCollider", "Rigidbody", "Block"}));
+  const host::GameObject& enemy = child("e1");
+  EXPECT_EQ(ChildNames(enemy), (Names{"Figure", "GunHole", "AimPosition", "Gun", "Head", "EnemyHealthBar"}));
+  EXPECT_EQ(ComponentNames(enemy), (Names{"BoxCollider", "Rigidbody", "Enemy", "Animator", "EnemyAnimator"}));
+  const host::GameObject& hostage = child("h1");
+  EXPECT_EQ(ChildNames(hostage), (Names{"Figure", "Parachute"}));
+  EXPECT_EQ(ComponentNames(hostage), (Names{"CapsuleCollider", "BoxCollider", "Rigidbody", "Animator", "Hostage"}));
+  EXPECT_EQ(ComponentNames(child("g1")), (Names{"BoxCollider", "Rigidbody", "Killer"}));
+  EXPECT_EQ(ChildNames(child("Loot-leg")), (Names{"head", "leg", "hand", "body"}));
+  EXPECT_EQ(ChildNames(child("HealthPickup")), (Names{"CrossV", "CrossH"}));
+  EXPECT_EQ(ComponentNames(child("HealthPickup")), (Names{"SphereCollider", "SphereCollider", "Health"}));
+  EXPECT_EQ(ComponentNames(child("GlassPane")), (Names{"MeshRenderer", "BoxCollider", "Glass"}));
+  EXPECT_EQ(ChildNames(child("GlassShards-0")), (Names{"Shard", "Shard"}));
 }
 
 }  // namespace
