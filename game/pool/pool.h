@@ -1,14 +1,14 @@
 // Pool: the one owner of every pooled object: the enemies' projectiles by EProjType, the
-// player's laser shots, and the short particle effects by EParticleTypes. It knows the shots
-// only as PooledShot (game/pool/pooled_shot.h): what a shot does with its hand-out is the
-// shot's own business. When created it
+// player's laser shots, and the short particle effects by EParticleTypes. When created it
 // makes a store of copies of each template (all under its own node), then hands copies out
 // by kind, remembers which are out, and takes them back singly or all at once (at each level
 // load and revive, and when the win or lose screen shows). A kind without a store, or a store
 // left empty, hands out nothing; callers skip. Objects are never destroyed in play. Everyone
-// reaches it through Pool::Instance, a weak reference.
+// reaches it through Pool::Instance, a weak reference. It knows the shots only as PooledShot
+// (game/pool/pooled_shot.h): what a shot does when handed out or taken back is its own.
 #pragma once
 
+#include <cassert>
 #include <vector>
 
 #include "game/pool/detail/active_map.h"
@@ -53,12 +53,16 @@ class Pool : public host::Component {
   /// knows the type, gets it back as one.
   template <class Shot = Projectile>
   Shot* GetBullet(EProjType eProjType, const host::Vec3& position, int damage, const host::Vec3& direction) {
-    return static_cast<Shot*>(HandOutBullet(eProjType, position, ShotOrder{direction, damage, nullptr, 0}));
+    PooledShot* shot = HandOutBullet(eProjType, position, ShotOrder{direction, damage, nullptr, 0});
+    assert((!shot || dynamic_cast<Shot*>(shot)) && "a bullet store holds copies of a Projectile template");
+    return static_cast<Shot*>(shot);
   }
   /// A laser shot of the guns' level, registered for the update, or null (a copy of `laser`).
   template <class Shot = Laser>
   Shot* GetLaser(const host::Vec3& position, Guns* gun, int level) {
-    return static_cast<Shot*>(HandOutLaser(position, ShotOrder{host::Vec3(0.0f), 0, gun, level}));
+    PooledShot* shot = HandOutLaser(position, ShotOrder{host::Vec3(0.0f), 0, gun, level});
+    assert((!shot || dynamic_cast<Shot*>(shot)) && "the laser store holds copies of the Laser template");
+    return static_cast<Shot*>(shot);
   }
   /// A playing effect, or null.
   host::ParticleSystem* GetParticle(EParticleTypes eParticleType, const host::Vec3& position);
