@@ -5,6 +5,11 @@
 // The frame loop calls Update, LateUpdate and FixedUpdate only of components whose class
 // overrides them, which AddComponent works out from the type it is given; a component costs
 // the frame nothing while it is disabled or its object inactive.
+//
+// A component holds its own switch and its owner; the scene keeps its lifecycle state (awoken,
+// started, live, its place in the frame order) in a record of its own, which the component
+// names by index. This header declares GameObject only: code that reaches the owner's
+// members, or calls GetComponent, includes host/core/game_object.h.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +30,13 @@ namespace detail {
 enum FramePhase : std::uint8_t { kUpdatePhase = 1, kLateUpdatePhase = 2, kFixedUpdatePhase = 4, kAllPhases = 7 };
 template <class T>
 constexpr std::uint8_t FramePhasesOf();
+class ComponentLifecycle;
+// Names U in a way that depends on T, so a template may use a type that is complete only
+// where the template is instantiated.
+template <class T, class U>
+struct DependentOn {
+  using type = U;
+};
 }  // namespace detail
 
 class Component : public Object {
@@ -48,8 +60,12 @@ class Component : public Object {
   void StopRoutine(RoutineHandle handle);
   void StopAllRoutines();
 
+  /// The first component of type T on the same object (callers include game_object.h).
   template <class T>
-  T* GetComponent() const;
+  T* GetComponent() const {
+    const typename detail::DependentOn<T, GameObject>::type* owner = owner_;
+    return owner->template GetComponent<T>();
+  }
 
   virtual std::unique_ptr<Component> Clone() const = 0;
   virtual const char* TypeName() const = 0;
@@ -70,20 +86,19 @@ class Component : public Object {
 
  private:
   friend class GameObject;
-  friend class Scene;
-  static constexpr std::uint32_t kNone = ~0u;
+  friend class detail::ComponentLifecycle;
+  // Set once, when the component joins its object.
+  void Bind(GameObject& owner) { owner_ = &owner; }
+  void SetFramePhases(std::uint8_t phases) { phases_ = phases; }
+  std::uint8_t phases() const { return phases_; }
+  // The index of its record in the scene's lifecycle, while it is in the live scene.
+  std::uint32_t record() const { return record_; }
+  void SetRecord(std::uint32_t record) { record_ = record; }
 
   GameObject* owner_ = nullptr;
-  std::uint64_t order_ = 0;          // place in the scene's creation order, which the frame loop follows
-  std::uint32_t startSlot_ = kNone;  // index in the scene's start queue while queued
-  std::uint32_t routineCount_ = 0;   // routines it owns that have not ended
-  std::uint32_t liveSlot_ = kNone;   // index in the scene's list of live components
+  std::uint32_t record_ = ~0u;
   std::uint8_t phases_ = detail::kAllPhases;  // the frame callbacks its class overrides
-  std::uint8_t listed_ = 0;                   // the scene's phase lists it is on
   bool enabled_ = true;
-  bool awoken_ = false;
-  bool started_ = false;
-  bool live_ = false;  // OnEnable ran and OnDisable has not
 };
 
 namespace detail {
@@ -116,10 +131,3 @@ constexpr std::uint8_t FramePhasesOf() {
 #define HOST_COMPONENT(Type)                                                                    \
   std::unique_ptr<::host::Component> Clone() const override { return std::make_unique<Type>(*this); } \
   const char* TypeName() const override { return #Type; }
-
-#include "host/core/game_object.h"
-
-template <class T>
-T* host::Component::GetComponent() const {
-  return owner_->GetComponent<T>();
-}

@@ -1,5 +1,6 @@
 #include "host/core/game_object.h"
 
+#include "host/core/component.h"
 #include "host/core/scene.h"
 
 namespace host {
@@ -30,10 +31,21 @@ void GameObject::SetActive(bool active) {
 
 void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t phases) {
   Component& c = *component;
-  c.owner_ = this;
-  c.phases_ = phases;
+  c.Bind(*this);
+  c.SetFramePhases(phases);
   components_.push_back(std::move(component));
   if (!isTemplate_) scene_->OnAttached(c);
+}
+
+void GameObject::CopySettingsFrom(const GameObject& source) {
+  layer_ = source.layer_;
+  activeSelf_ = source.activeSelf_;
+  node_.CopyLocalPose(source.node_);
+}
+
+void GameObject::Adopt(std::unique_ptr<Component> component) {
+  component->Bind(*this);
+  components_.push_back(std::move(component));
 }
 
 }  // namespace host

@@ -1,6 +1,8 @@
 // GameObject: a named thing in the scene with a layer, an active flag, one Node and the
 // components it owns. The scene owns GameObjects; everything else names them by Ref.
 // A template is a GameObject tree kept outside the play: its components never run.
+// Component is only declared here; AddComponent and GetComponent are instantiated where the
+// component's own header (and with it component.h) is included.
 #pragma once
 
 #include <cstdint>
@@ -38,6 +40,8 @@ class GameObject : public Object {
   bool isTemplate() const { return isTemplate_; }
   /// Destroy was called on it or on an object above it: it goes at the end of the frame.
   bool destroyPending() const;
+  /// Part of the end-of-frame flush under way: its components are leaving the play for good.
+  bool dying() const { return dying_; }
 
   bool activeSelf() const { return activeSelf_; }
   /// Active itself and under active parents (templates never are).
@@ -85,8 +89,16 @@ class GameObject : public Object {
 
  private:
   friend class Scene;
-  friend class Component;
   void Attach(std::unique_ptr<Component> component, std::uint8_t phases);
+  // The scene's bookkeeping, each written only through these.
+  std::uint32_t tableSlot() const { return slot_; }
+  void SetTableSlot(std::uint32_t slot) { slot_ = slot; }
+  void MarkDestroyQueued() { destroyQueued_ = true; }
+  void MarkDying() { dying_ = true; }
+  /// For a copy under construction: the source's layer, active flag and local pose.
+  void CopySettingsFrom(const GameObject& source);
+  /// For a copy under construction: takes a copied component as it is (no Awake yet).
+  void Adopt(std::unique_ptr<Component> component);
 
   Scene* scene_;
   std::string name_;
@@ -102,5 +114,3 @@ class GameObject : public Object {
 };
 
 }  // namespace host
-
-#include "host/core/component.h"

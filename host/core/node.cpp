@@ -18,7 +18,7 @@ bool Node::IsChildOf(const Node& ancestor) const {
 void Node::Queue() {
   if (queued_ || owner_->isTemplate()) return;
   queued_ = true;
-  owner_->scene().movedNodes_.push_back(Id());
+  owner_->scene().NoteMoved(*this);
 }
 
 void Node::MarkSubtree() {

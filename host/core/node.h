@@ -123,6 +123,23 @@ class Node : public Object {
   // Tree links alone, for SetParent and the scene's own building and tearing down.
   void Link(Node* parent);
   void Unlink();
+  /// The parent is being freed: this node becomes a root, leaving the parent's list as it is.
+  void Orphan() {
+    parent_ = nullptr;
+    Moved();
+  }
+  /// For a copy under construction: the source's local pose, bit for bit.
+  void CopyLocalPose(const Node& source) {
+    localPosition_ = source.localPosition_;
+    localRotation_ = source.localRotation_;
+    localScale_ = source.localScale_;
+  }
+  // The scene's moved list: TakeMovedNodes reads the pose and takes the node off the list.
+  void LeaveMovedList() {
+    queued_ = false;
+    (void)Pose();  // read now, so a later change marks it again however its ancestors stand
+  }
+  bool watched() const { return watchers_ > 0; }
 
   GameObject* owner_;
   Node* parent_ = nullptr;

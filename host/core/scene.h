@@ -4,6 +4,8 @@
 //  5 routines waiting for the next frame or for seconds; 6 LateUpdate, then late-phase
 //  routines; 7 deferred destruction; 8 drawing; 9 routines waiting for the end of the frame.
 // There is one current scene; Instantiate and Destroy act on it.
+// The scene owns the object table and runs the frame; it keeps the components' lifecycle
+// records in its ComponentLifecycle and their routines in its RoutineScheduler.
 #pragma once
 
 #include <deque>
@@ -12,14 +14,13 @@
 #include <string>
 #include <vector>
 
+#include "host/core/detail/component_lifecycle.h"
 #include "host/core/game_object.h"
 #include "host/core/ref.h"
 #include "host/core/routine.h"
+#include "host/core/routine_scheduler.h"
 
 namespace host {
-
-/// The main-thread dispatcher's phases, in which endless routines run once per pass.
-enum class DispatchPhase { Update, FixedUpdate, LateUpdate };
 
 class Scene {
  public:
@@ -68,85 +69,57 @@ class Scene {
   GameObject* FindObject(const std::string& name) const;
 
  private:
+  // Who calls what here: Component (its switch and routines), GameObject (a component
+  // attached, SetActive) and Node (a watched node moved). None of them writes a field of ours.
   friend class Component;
   friend class GameObject;
   friend class Node;
 
-  struct RoutineSlot {
-    Routine::Handle handle;
-    ObjectId owner;  // null for dispatcher routines
-    std::uint64_t id = 0;
-    long long waitFrame = 0;
-    double resumeAt = 0.0;
-    DispatchPhase phase = DispatchPhase::Update;
-    bool phaseRoutine = false;
-    bool running = false;
-    bool stopped = false;
-    RoutineWait counted = RoutineWait::None;  // the wait it is counted under while suspended
-  };
-
   // Component lifecycle transitions.
   void OnAttached(Component& c);
-  void RefreshLive(Component& c);
   void RefreshTree(GameObject& root);
   void AwakeAndEnableTree(GameObject& root);
+  detail::ComponentLifecycle& lifecycle() { return lifecycle_; }
+  RoutineScheduler& routines() { return routines_; }
+  void NoteMoved(const Node& node) { movedNodes_.push_back(node.Id()); }
 
-  // Routines.
-  RoutineHandle AddRoutine(Routine routine, ObjectId owner, bool phaseRoutine, DispatchPhase phase);
-  void Resume(std::vector<RoutineSlot>& list, std::size_t slotIndex);
-  void StopRoutine(RoutineHandle handle);
-  void StopRoutinesOf(Component& owner);
-  void EndRoutine(RoutineSlot& slot);
-  void ResumeWaiting(RoutineWait kind);
-  void RunPhaseRoutines(DispatchPhase phase);
-  void CompactRoutines();
+  // The frame's steps (see the list at the top).
+  void LatchInput();
+  void RunFixedSteps();
+  void RunUpdates();
+  void ResumeFrameWaits();
+  void RunLateUpdates();
+  void Draw();
+  void ResumeEndOfFrame();
 
-  void RunStarts();
+  // Step 7, the end-of-frame flush: rounds of disabling and destroying (OnDestroy may
+  // destroy more), then the dying are cut from the living, forgotten and freed.
   void FlushDestroyed();
-
-  // The frame callbacks of one phase: the components whose class overrides it, once live and
-  // started, in creation order. One that leaves the play stays on, skipped, until the next
-  // prune; a pass keeps its cursor here so a component rejoining mid-pass lands right.
-  struct PhaseList {
-    std::vector<Component*> items;
-    std::size_t cursor = 0;
-    bool running = false;
-  };
-  void List(Component& c);
-  void PruneLists();
-  template <std::size_t Phase>
-  void RunPass();
+  void CollectDestroyRound(std::vector<GameObject*>& dying, std::size_t& queued);
+  void DisableAndDestroy(const std::vector<GameObject*>& dying, std::size_t first);
+  static void CutFromTheLiving(const std::vector<GameObject*>& dying);
+  void FreeObjects(std::vector<GameObject*>& dying);
 
   // Tree walks run foreign code, which may re-parent what is being walked, so each walk goes
   // over a snapshot of the subtree taken first. Snapshots nest (a callback may walk again),
   // and their buffers are kept, so a walk allocates nothing once warm.
+  std::vector<GameObject*>& AcquireBuffer();
   std::vector<GameObject*>& AcquireSnapshot(GameObject& root);
   void ReleaseSnapshot() { --snapshotDepth_; }
   static void CollectSubtree(GameObject& root, std::vector<GameObject*>& out);
   GameObject& CloneTree(const GameObject& source, Node* parent, std::vector<std::pair<ObjectId, ObjectId>>& idMap);
+  void JoinTree(GameObject& root);
   GameObject& AddObject(std::string name, bool isTemplate);
   void CompactObjects();
 
+  // Declared before the lifecycle, which stops routines through it.
+  RoutineScheduler routines_;
+  detail::ComponentLifecycle lifecycle_{routines_};
   // Creation order; null where an object was freed, until enough are to compact.
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::size_t freedObjects_ = 0;
-  mutable std::vector<Component*> components_;  // live ones, creation order; null where destroyed
-  mutable std::size_t componentHoles_ = 0;
-  void SqueezeComponents() const;
-  PhaseList phaseLists_[3];  // Update, LateUpdate, FixedUpdate
-  bool listsStale_ = false;  // a listed component left the play since the last prune
-  std::uint64_t lastOrder_ = 0;
   std::vector<ObjectId> movedNodes_;  // watched nodes changed since the last take
-  std::vector<Component*> startQueue_;  // null where a queued component was destroyed
   std::vector<GameObject*> destroyQueue_;
-  // Components' routines by id (started in order, compacted in order), and the dispatcher's
-  // endless ones apart, so each pass scans only its own kind. Suspended component routines
-  // are counted by what they wait for: a wait nobody is in costs a frame no scan.
-  std::vector<RoutineSlot> routines_;
-  std::vector<RoutineSlot> phaseRoutines_;
-  std::uint32_t waiting_[4] = {};  // by RoutineWait
-  std::uint64_t lastRoutineId_ = 0;
-  bool routinesDirty_ = false;
   float fixedAccumulator_ = 0.0f;
   std::deque<std::vector<GameObject*>> snapshots_;  // a deque: growing it moves no buffer in use
   std::size_t snapshotDepth_ = 0;

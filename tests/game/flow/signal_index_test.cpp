@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "game/flow/signal.h"
+#include "host/core/component.h"
 #include "host/core/scene.h"
 
 namespace {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "game/pool/pool_extentions.h"
+#include "host/core/component.h"
 #include "host/core/game_object.h"
 #include "host/core/scene.h"
 #include "tests/support/headless_scene.h"

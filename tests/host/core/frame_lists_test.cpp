@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/component.h"
 #include "host/core/scene.h"
 #include "host/core/time.h"
 
@@ -155,6 +156,37 @@ TEST(FrameLists, LiveComponentsKeepCreationOrderAndLoseTheDestroyedAtTheFlush) {
     if (i % 3 != 0) expected.push_back(std::to_string(i));
   expected.push_back("copy");
   EXPECT_EQ(tags, expected);
+}
+
+// Says when it wakes and starts, besides its updates.
+class Counted : public Named {
+ public:
+  HOST_COMPONENT(Counted)
+  using Named::Named;
+  void Awake() override { g_calls.push_back(tag + ".Awake"); }
+  void Start() override { g_calls.push_back(tag + ".Start"); }
+};
+
+// The scene reuses a destroyed component's record for the next new one: the newcomer wakes
+// and starts as new, and runs once a frame in its own place at the end, never in the place
+// the destroyed one held.
+TEST(FrameLists, ANewComponentInAFreedRecordStartsAfreshAndRunsInCreationOrder) {
+  host::Scene scene;
+  scene.CreateObject("a").AddComponent<Counted>("a");
+  host::GameObject& b = scene.CreateObject("b");
+  b.AddComponent<Counted>("b");
+  scene.CreateObject("c").AddComponent<Counted>("c");
+  scene.Step(kFrame);
+  scene.Destroy(b);
+  scene.Step(kFrame);
+  g_calls.clear();
+  host::GameObject& d = scene.CreateObject("d");
+  d.AddComponent<Counted>("d");
+  scene.Step(kFrame);
+  scene.Step(kFrame);
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"d.Awake", "d.Start", "a.Update", "c.Update", "d.Update", "a.Update",
+                                               "c.Update", "d.Update"}));
+  EXPECT_TRUE(d.GetComponent<Counted>()->isActiveAndEnabled());
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "host/core/component.h"
 #include "host/core/scene.h"
 
 namespace {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "host/core/component.h"
 #include "host/core/scene.h"
 #include "host/core/time.h"
 

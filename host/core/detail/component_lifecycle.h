@@ -1,0 +1,96 @@
+// ComponentLifecycle (internal to the scene): one record a live component, kept by the scene
+// the way a physics world keeps its body records, and the lifecycle steps that read and write
+// them: Awake once, OnEnable/OnDisable as a component comes into and leaves the play, the start
+// queue, the three frame passes and the list of live components. A component knows only the
+// index of its record; templates' components have none.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "host/core/routine_scheduler.h"
+
+namespace host {
+class Component;
+class GameObject;
+}
+
+namespace host::detail {
+
+inline constexpr std::uint32_t kNoSlot = ~0u;
+
+struct ComponentRecord {
+  Component* component = nullptr;  // null while the record is free
+  std::uint64_t order = 0;         // place in creation order, which the frame passes follow
+  std::uint32_t startSlot = kNoSlot;  // index in the start queue while queued
+  std::uint32_t liveSlot = kNoSlot;   // index in the list of live components
+  std::uint8_t listed = 0;            // the phase lists it is on
+  bool awoken = false;
+  bool started = false;
+  bool live = false;  // OnEnable ran and OnDisable has not
+};
+
+class ComponentLifecycle {
+ public:
+  explicit ComponentLifecycle(RoutineScheduler& routines) : routines_(routines) {}
+  ComponentLifecycle(const ComponentLifecycle&) = delete;
+  ComponentLifecycle& operator=(const ComponentLifecycle&) = delete;
+
+  /// Gives a component joining the live scene its record: the next place in creation order
+  /// and the end of the live list. Awake and OnEnable are separate steps.
+  void Join(Component& c);
+  /// Runs Awake unless it ran.
+  void Awake(Component& c);
+  /// Brings the component in or out of the play as its switch and its object now say
+  /// (OnEnable, OnDisable); an inactive object's routines are stopped.
+  void Refresh(Component& c);
+  bool IsLive(const Component& c) const;
+
+  // The end-of-frame flush, in this order: Disable and Destroy for each dying component in
+  // rounds, then Forget of all of them at once, once the rounds are over.
+  void Disable(Component& c);
+  void Destroy(Component& c);
+  void Forget(const std::vector<GameObject*>& dying);
+
+  /// Step 3 of the frame: Start of the components enabled since the last call.
+  void RunStarts();
+  void RunUpdates() { RunPass<0>(); }
+  void RunLateUpdates() { RunPass<1>(); }
+  void RunFixedUpdates() { RunPass<2>(); }
+  /// Drops from the phase lists the components that left the play since the last prune.
+  void PruneLists();
+
+  const std::vector<Component*>& liveComponents() const;
+  /// Forgets every component without a callback, for the scene's teardown.
+  void Clear();
+
+ private:
+  // The frame callbacks of one phase: records of the components whose class overrides it,
+  // once live and started, in creation order. One that leaves the play stays on, skipped,
+  // until the next prune; a pass keeps its cursor here so a component rejoining mid-pass
+  // lands right.
+  struct PhaseList {
+    std::vector<std::uint32_t> items;
+    std::size_t cursor = 0;
+    bool running = false;
+  };
+
+  void List(std::uint32_t record);
+  template <std::size_t Phase>
+  void RunPass();
+  void SqueezeLive() const;
+
+  RoutineScheduler& routines_;
+  // Callbacks may add components, so no reference into records_ is held across one.
+  // Mutable for the live list's lazy squeeze, which renumbers liveSlot.
+  mutable std::vector<ComponentRecord> records_;
+  std::vector<std::uint32_t> freeRecords_;       // reused last freed first
+  mutable std::vector<Component*> live_;         // creation order; null where destroyed
+  mutable std::size_t liveHoles_ = 0;
+  std::vector<std::uint32_t> startQueue_;        // records; kNoSlot where destroyed while queued
+  PhaseList phaseLists_[3];                      // Update, LateUpdate, FixedUpdate
+  bool listsStale_ = false;                      // a listed component left the play since the last prune
+  std::uint64_t lastOrder_ = 0;
+};
+
+}  // namespace host::detail
