@@ -7,7 +7,6 @@
 #include "host/core/time.h"
 #include "update_system/detail/destroy_watch.h"
 #include "update_system/detail/failure_log.h"
-#include "update_system/detail/object_set.h"
 #include "update_system/detail/phase_pass.h"
 
 namespace UpdateSys {
@@ -24,6 +23,11 @@ struct Sets {
 Sets& State() {
   static Sets& sets = *new Sets;  // never freed, as UpdateSystem's sets
   return sets;
+}
+
+detail::PhaseSets<ITickUpdatable> TickSets() {
+  Sets& s = State();
+  return {.members = s._tickables, .removeBuffer = s._removeBuffer, .insertBuffer = s._insertBuffer};
 }
 
 // An object whose countdown ran out: its tick, then the countdown restarts. Throws or returns;
@@ -49,12 +53,7 @@ inline void CountDown(ITickUpdatable& x, float dt, ObjectSet<ITickUpdatable>& ti
 
 }  // namespace
 
-void detail::ForgetTickable(ITickUpdatable* dead) {
-  Sets& s = State();
-  s._tickables.Remove(dead);
-  s._insertBuffer.Remove(dead);
-  s._removeBuffer.Remove(dead);
-}
+void detail::ForgetTickable(ITickUpdatable* dead) { Forget(TickSets(), dead); }
 
 void TickUpdateSystem::Init() {
   State();
@@ -65,25 +64,24 @@ void TickUpdateSystem::StartTickUpdate(ITickUpdatable* x) {
   assert(x && "registering null");
   if (!x) return;
   detail::Watch(x);
-  State()._insertBuffer.Add(x);
-  State()._removeBuffer.Remove(x);
+  detail::AddToInsertBuffer(TickSets(), x);
 }
 
 void TickUpdateSystem::StopTickUpdate(ITickUpdatable* x) {
   assert(x && "unregistering null");
   if (!x) return;
   detail::Watch(x);
-  State()._removeBuffer.Add(x);
-  State()._insertBuffer.Remove(x);
+  detail::AddToRemoveBuffer(TickSets(), x);
 }
 
 host::Routine TickUpdateSystem::DoUpdate() {
-  Sets& s = State();
+  const detail::PhaseSets<ITickUpdatable> sets = TickSets();
   for (;;) {
-    detail::ApplyBuffers(s._tickables, s._removeBuffer, s._insertBuffer);
+    detail::ApplyBuffers(sets);
     const float dt = host::Time::deltaTime();
-    detail::GuardedWalk(s._tickables, s._removeBuffer, s._insertBuffer, kTickPrefix,
-                        [dt, &s](ITickUpdatable& x, std::size_t slot) { CountDown(x, dt, s._tickables, slot); });
+    detail::GuardedWalk(sets, kTickPrefix, [dt, &sets](ITickUpdatable& x, std::size_t slot) {
+      CountDown(x, dt, sets.members, slot);
+    });
     co_await host::NextFrame();
   }
 }

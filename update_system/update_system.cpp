@@ -10,6 +10,8 @@
 namespace UpdateSys {
 namespace {
 
+using detail::PhaseSets;
+
 constexpr const char* kUpdatePrefix = "[Update] Unhandled ex:: ";
 constexpr const char* kFixedUpdatePrefix = "[FixedUpdate] Unhandled ex:: ";
 constexpr const char* kLateUpdatePrefix = "[LateUpdate] Unhandled ex:: ";
@@ -36,40 +38,52 @@ Sets& State() {
   return sets;
 }
 
+PhaseSets<IUpdatable> UpdateSets() {
+  Sets& s = State();
+  return {.members = s._updatables, .removeBuffer = s._updateRemoveBuffer, .insertBuffer = s._updateInsertBuffer};
+}
+PhaseSets<ISecondUpdatable> SecondUpdateSets() {
+  Sets& s = State();
+  return {.members = s._secondUpdatables,
+          .removeBuffer = s._secondUpdateRemoveBuffer,
+          .insertBuffer = s._secondUpdateInsertBuffer};
+}
+PhaseSets<IFixedUpdatable> FixedUpdateSets() {
+  Sets& s = State();
+  return {.members = s._fixedUpdatables,
+          .removeBuffer = s._fixedUpdateRemoveBuffer,
+          .insertBuffer = s._fixedUpdateInsertBuffer};
+}
+PhaseSets<ILateUpdatable> LateUpdateSets() {
+  Sets& s = State();
+  return {.members = s._lateUpdatables,
+          .removeBuffer = s._lateUpdateRemoveBuffer,
+          .insertBuffer = s._lateUpdateInsertBuffer};
+}
+
 template <class T>
-void Start(T* x, ObjectSet<T>& insertBuffer, ObjectSet<T>& removeBuffer) {
+void Start(PhaseSets<T> sets, T* x) {
   assert(x && "registering null");
   if (!x) return;
   detail::Watch(x);
-  insertBuffer.Add(x);
-  removeBuffer.Remove(x);
+  AddToInsertBuffer(sets, x);
 }
 
 template <class T>
-void Stop(T* x, ObjectSet<T>& insertBuffer, ObjectSet<T>& removeBuffer) {
+void Stop(PhaseSets<T> sets, T* x) {
   assert(x && "unregistering null");
   if (!x) return;
   detail::Watch(x);  // so a pending removal of a dying object goes with it too
-  removeBuffer.Add(x);
-  insertBuffer.Remove(x);
-}
-
-template <class T>
-void Forget(T* x, ObjectSet<T>& set, ObjectSet<T>& insertBuffer, ObjectSet<T>& removeBuffer) {
-  if (!x) return;
-  set.Remove(x);
-  insertBuffer.Remove(x);
-  removeBuffer.Remove(x);
+  AddToRemoveBuffer(sets, x);
 }
 
 }  // namespace
 
 void detail::ForgetUpdatables(const Watched& dead) {
-  Sets& s = State();
-  Forget(dead.update, s._updatables, s._updateInsertBuffer, s._updateRemoveBuffer);
-  Forget(dead.second, s._secondUpdatables, s._secondUpdateInsertBuffer, s._secondUpdateRemoveBuffer);
-  Forget(dead.fixed, s._fixedUpdatables, s._fixedUpdateInsertBuffer, s._fixedUpdateRemoveBuffer);
-  Forget(dead.late, s._lateUpdatables, s._lateUpdateInsertBuffer, s._lateUpdateRemoveBuffer);
+  if (dead.update) Forget(UpdateSets(), dead.update);
+  if (dead.second) Forget(SecondUpdateSets(), dead.second);
+  if (dead.fixed) Forget(FixedUpdateSets(), dead.fixed);
+  if (dead.late) Forget(LateUpdateSets(), dead.late);
 }
 
 void UpdateSystem::Init() {
@@ -80,71 +94,54 @@ void UpdateSystem::Init() {
   scene.StartPhaseRoutine(host::DispatchPhase::LateUpdate, DoLateUpdate());
 }
 
-void UpdateSystem::StartUpdate(IUpdatable* x) {
-  Start(x, State()._updateInsertBuffer, State()._updateRemoveBuffer);
-}
-void UpdateSystem::StopUpdate(IUpdatable* x) {
-  Stop(x, State()._updateInsertBuffer, State()._updateRemoveBuffer);
-}
-void UpdateSystem::StartSecondUpdate(ISecondUpdatable* x) {
-  Start(x, State()._secondUpdateInsertBuffer, State()._secondUpdateRemoveBuffer);
-}
-void UpdateSystem::StopSecondUpdate(ISecondUpdatable* x) {
-  Stop(x, State()._secondUpdateInsertBuffer, State()._secondUpdateRemoveBuffer);
-}
-void UpdateSystem::StartFixedUpdate(IFixedUpdatable* x) {
-  Start(x, State()._fixedUpdateInsertBuffer, State()._fixedUpdateRemoveBuffer);
-}
-void UpdateSystem::StopFixedUpdate(IFixedUpdatable* x) {
-  Stop(x, State()._fixedUpdateInsertBuffer, State()._fixedUpdateRemoveBuffer);
-}
-void UpdateSystem::StartLateUpdate(ILateUpdatable* x) {
-  Start(x, State()._lateUpdateInsertBuffer, State()._lateUpdateRemoveBuffer);
-}
-void UpdateSystem::StopLateUpdate(ILateUpdatable* x) {
-  Stop(x, State()._lateUpdateInsertBuffer, State()._lateUpdateRemoveBuffer);
-}
+void UpdateSystem::StartUpdate(IUpdatable* x) { Start(UpdateSets(), x); }
+void UpdateSystem::StopUpdate(IUpdatable* x) { Stop(UpdateSets(), x); }
+void UpdateSystem::StartSecondUpdate(ISecondUpdatable* x) { Start(SecondUpdateSets(), x); }
+void UpdateSystem::StopSecondUpdate(ISecondUpdatable* x) { Stop(SecondUpdateSets(), x); }
+void UpdateSystem::StartFixedUpdate(IFixedUpdatable* x) { Start(FixedUpdateSets(), x); }
+void UpdateSystem::StopFixedUpdate(IFixedUpdatable* x) { Stop(FixedUpdateSets(), x); }
+void UpdateSystem::StartLateUpdate(ILateUpdatable* x) { Start(LateUpdateSets(), x); }
+void UpdateSystem::StopLateUpdate(ILateUpdatable* x) { Stop(LateUpdateSets(), x); }
 
 void UpdateSystem::DoUpdateLogic(ObjectSet<IUpdatable>& updatables, ObjectSet<IUpdatable>& removeBuffer,
                                  ObjectSet<IUpdatable>& insertBuffer, float deltaTime) {
-  detail::RunPass<IUpdatable, &IUpdatable::OnSystemUpdate>(updatables, removeBuffer, insertBuffer, deltaTime,
-                                                           kUpdatePrefix);
+  detail::RunPass<IUpdatable, &IUpdatable::OnSystemUpdate>(
+      {.members = updatables, .removeBuffer = removeBuffer, .insertBuffer = insertBuffer}, deltaTime, kUpdatePrefix);
 }
 
 void UpdateSystem::DoSecondUpdateLogic(ObjectSet<ISecondUpdatable>& updatables,
                                        ObjectSet<ISecondUpdatable>& removeBuffer,
                                        ObjectSet<ISecondUpdatable>& insertBuffer, float deltaTime) {
-  detail::RunPass<ISecondUpdatable, &ISecondUpdatable::OnSystemSecondUpdate>(updatables, removeBuffer, insertBuffer,
-                                                                             deltaTime, kUpdatePrefix);
+  detail::RunPass<ISecondUpdatable, &ISecondUpdatable::OnSystemSecondUpdate>(
+      {.members = updatables, .removeBuffer = removeBuffer, .insertBuffer = insertBuffer}, deltaTime, kUpdatePrefix);
 }
 
 host::Routine UpdateSystem::DoUpdate() {
-  Sets& s = State();
+  const PhaseSets<IUpdatable> update = UpdateSets();
+  const PhaseSets<ISecondUpdatable> second = SecondUpdateSets();
   for (;;) {
     const float d = host::Time::deltaTime() * TimeScale;
     _timeTotal += d;
-    DoUpdateLogic(s._updatables, s._updateRemoveBuffer, s._updateInsertBuffer, d);
-    DoSecondUpdateLogic(s._secondUpdatables, s._secondUpdateRemoveBuffer, s._secondUpdateInsertBuffer, d);
+    detail::RunPass<IUpdatable, &IUpdatable::OnSystemUpdate>(update, d, kUpdatePrefix);
+    detail::RunPass<ISecondUpdatable, &ISecondUpdatable::OnSystemSecondUpdate>(second, d, kUpdatePrefix);
     co_await host::NextFrame();
   }
 }
 
 host::Routine UpdateSystem::DoFixedUpdate() {
-  Sets& s = State();
+  const PhaseSets<IFixedUpdatable> fixed = FixedUpdateSets();
   for (;;) {
     const float d = host::Time::fixedDeltaTime() * TimeScale;
-    detail::RunPass<IFixedUpdatable, &IFixedUpdatable::OnSystemFixedUpdate>(
-        s._fixedUpdatables, s._fixedUpdateRemoveBuffer, s._fixedUpdateInsertBuffer, d, kFixedUpdatePrefix);
+    detail::RunPass<IFixedUpdatable, &IFixedUpdatable::OnSystemFixedUpdate>(fixed, d, kFixedUpdatePrefix);
     co_await host::NextFrame();
   }
 }
 
 host::Routine UpdateSystem::DoLateUpdate() {
-  Sets& s = State();
+  const PhaseSets<ILateUpdatable> late = LateUpdateSets();
   for (;;) {
     const float d = host::Time::deltaTime() * TimeScale;
-    detail::RunPass<ILateUpdatable, &ILateUpdatable::OnSystemLateUpdate>(
-        s._lateUpdatables, s._lateUpdateRemoveBuffer, s._lateUpdateInsertBuffer, d, kLateUpdatePrefix);
+    detail::RunPass<ILateUpdatable, &ILateUpdatable::OnSystemLateUpdate>(late, d, kLateUpdatePrefix);
     co_await host::NextFrame();
   }
 }

@@ -4,42 +4,40 @@
 #include <string_view>
 
 #include "update_system/detail/failure_log.h"
-#include "update_system/detail/object_set.h"
+#include "update_system/detail/phase_sets.h"
 
 namespace UpdateSys::detail {
 
 /// Steps 1 and 2 of a pass: apply the buffers, removals first. Unguarded: no foreign code.
 template <class T>
-void ApplyBuffers(ObjectSet<T>& set, ObjectSet<T>& removeBuffer, ObjectSet<T>& insertBuffer) {
-  if (!removeBuffer.empty()) {
-    removeBuffer.ForEach([&](T* x) { set.Remove(x); });
-    removeBuffer.Clear();
-    set.Tidy();
+void ApplyBuffers(PhaseSets<T> sets) {
+  if (!sets.removeBuffer.empty()) {
+    sets.removeBuffer.ForEach([&](T* x) { sets.members.Remove(x); });
+    sets.removeBuffer.Clear();
+    sets.members.Tidy();
   }
-  if (!insertBuffer.empty()) {
-    insertBuffer.ForEach([&](T* x) { set.Add(x); });
-    insertBuffer.Clear();
+  if (!sets.insertBuffer.empty()) {
+    sets.insertBuffer.ForEach([&](T* x) { sets.members.Add(x); });
+    sets.insertBuffer.Clear();
   }
 }
 
 /// A throwing callback counts as a stop call for its phase, unless the object died in it (its
 /// slot is then a hole: a walk never refills a slot).
 template <class T>
-[[gnu::cold, gnu::noinline]] void DropFailed(ObjectSet<T>& set, std::size_t slot, ObjectSet<T>& removeBuffer,
-                                           ObjectSet<T>& insertBuffer, std::string_view prefix) {
+[[gnu::cold, gnu::noinline]] void DropFailed(PhaseSets<T> sets, std::size_t slot, std::string_view prefix) {
   LogFailure(prefix);
-  T* x = set.SlotAt(slot);
+  T* x = sets.members.SlotAt(slot);
   if (!x) return;
-  removeBuffer.Add(x);
-  insertBuffer.Remove(x);
+  AddToRemoveBuffer(sets, x);
 }
 
-/// Calls each(x, slot) on each member from slot `from` on, in order, each guarded: a callback
+/// Calls each(x, slot) on each member, in order, each guarded: a callback
 /// that throws is dropped (DropFailed) and the walk goes on with the next. The guard sits
 /// outside the loop, entered again only after a failure, so the loop itself pays nothing.
 template <class T, class Each>
-void GuardedWalk(ObjectSet<T>& set, ObjectSet<T>& removeBuffer, ObjectSet<T>& insertBuffer, std::string_view prefix,
-                 Each&& each) {
+void GuardedWalk(PhaseSets<T> sets, std::string_view prefix, Each&& each) {
+  ObjectSet<T>& set = sets.members;
   typename ObjectSet<T>::Walk walk(set);
   const std::size_t count = set.SlotCount();
   std::size_t i = 0;
@@ -52,7 +50,7 @@ void GuardedWalk(ObjectSet<T>& set, ObjectSet<T>& removeBuffer, ObjectSet<T>& in
       }
       return;
     } catch (...) {
-      DropFailed(set, i, removeBuffer, insertBuffer, prefix);
+      DropFailed(sets, i, prefix);
       ++i;
     }
   }
@@ -60,10 +58,9 @@ void GuardedWalk(ObjectSet<T>& set, ObjectSet<T>& removeBuffer, ObjectSet<T>& in
 
 /// A whole pass: buffers, then Callback(deltaTime) on each member in order, each guarded.
 template <class T, void (T::*Callback)(float)>
-void RunPass(ObjectSet<T>& set, ObjectSet<T>& removeBuffer, ObjectSet<T>& insertBuffer, float deltaTime,
-             std::string_view prefix) {
-  ApplyBuffers(set, removeBuffer, insertBuffer);
-  GuardedWalk(set, removeBuffer, insertBuffer, prefix, [deltaTime](T& x, std::size_t) { (x.*Callback)(deltaTime); });
+void RunPass(PhaseSets<T> sets, float deltaTime, std::string_view prefix) {
+  ApplyBuffers(sets);
+  GuardedWalk(sets, prefix, [deltaTime](T& x, std::size_t) { (x.*Callback)(deltaTime); });
 }
 
 }  // namespace UpdateSys::detail
