@@ -79,9 +79,8 @@ host::Routine TickUpdateSystem::DoUpdate() {
   for (;;) {
     detail::ApplyBuffers(sets);
     const float dt = host::Time::deltaTime();
-    detail::GuardedWalk(sets, kTickPrefix, [dt, &sets](ITickUpdatable& x, std::size_t slot) {
-      CountDown(x, dt, sets.members, slot);
-    });
+    detail::GuardedWalk(sets, kTickPrefix,
+                        [dt, &sets](ITickUpdatable& x, std::size_t slot) { CountDown(x, dt, sets.members, slot); });
     co_await host::NextFrame();
   }
 }

@@ -261,16 +261,16 @@ void Scene::StartPhaseRoutine(DispatchPhase phase, Routine routine) {
 
 void Scene::Step(float frameSeconds) {
   Time::BeginFrame(frameSeconds);
-  LatchInput();                // 1
-  RunFixedSteps();             // 2
-  lifecycle_.RunStarts();      // 3
-  RunUpdates();                // 4
-  ResumeFrameWaits();          // 5
-  RunLateUpdates();            // 6
-  FlushDestroyed();            // 7
+  LatchInput();            // 1
+  RunFixedSteps();         // 2
+  lifecycle_.RunStarts();  // 3
+  RunUpdates();            // 4
+  ResumeFrameWaits();      // 5
+  RunLateUpdates();        // 6
+  FlushDestroyed();        // 7
   lifecycle_.PruneLists();
-  Draw();                      // 8
-  ResumeEndOfFrame();          // 9
+  Draw();              // 8
+  ResumeEndOfFrame();  // 9
 }
 
 void Scene::LatchInput() {

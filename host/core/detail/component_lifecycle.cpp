@@ -25,9 +25,7 @@ void ComponentLifecycle::Join(Component& c) {
   c.SetRecord(slot);
 }
 
-bool ComponentLifecycle::IsLive(const Component& c) const {
-  return c.record() != kNoSlot && records_[c.record()].live;
-}
+bool ComponentLifecycle::IsLive(const Component& c) const { return c.record() != kNoSlot && records_[c.record()].live; }
 
 void ComponentLifecycle::Awake(Component& c) {
   ComponentRecord& record = records_[c.record()];

@@ -13,15 +13,15 @@
 namespace host {
 class Component;
 class GameObject;
-}
+}  // namespace host
 
 namespace host::detail {
 
 inline constexpr std::uint32_t kNoSlot = ~0u;
 
 struct ComponentRecord {
-  Component* component = nullptr;  // null while the record is free
-  std::uint64_t order = 0;         // place in creation order, which the frame passes follow
+  Component* component = nullptr;     // null while the record is free
+  std::uint64_t order = 0;            // place in creation order, which the frame passes follow
   std::uint32_t startSlot = kNoSlot;  // index in the start queue while queued
   std::uint32_t liveSlot = kNoSlot;   // index in the list of live components
   std::uint8_t listed = 0;            // the phase lists it is on
@@ -84,12 +84,12 @@ class ComponentLifecycle {
   // Callbacks may add components, so no reference into records_ is held across one.
   // Mutable for the live list's lazy squeeze, which renumbers liveSlot.
   mutable std::vector<ComponentRecord> records_;
-  std::vector<std::uint32_t> freeRecords_;       // reused last freed first
-  mutable std::vector<Component*> live_;         // creation order; null where destroyed
+  std::vector<std::uint32_t> freeRecords_;  // reused last freed first
+  mutable std::vector<Component*> live_;    // creation order; null where destroyed
   mutable std::size_t liveHoles_ = 0;
-  std::vector<std::uint32_t> startQueue_;        // records; kNoSlot where destroyed while queued
-  PhaseList phaseLists_[3];                      // Update, LateUpdate, FixedUpdate
-  bool listsStale_ = false;                      // a listed component left the play since the last prune
+  std::vector<std::uint32_t> startQueue_;  // records; kNoSlot where destroyed while queued
+  PhaseList phaseLists_[3];                // Update, LateUpdate, FixedUpdate
+  bool listsStale_ = false;                // a listed component left the play since the last prune
   std::uint64_t lastOrder_ = 0;
 };
 
