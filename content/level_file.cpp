@@ -1,5 +1,7 @@
 #include "content/level_file.h"
 
+#include "content/level_rules.h"
+
 #include <algorithm>
 #include <array>
 #include <map>
@@ -464,7 +466,10 @@ LevelSet ReadLevelDir(const std::filesystem::path& dir) {
     auto [it, fresh] = numbers.emplace(name.substr(0, 2), name);
     if (!fresh) set.errors.push_back({path.string(), "", "level number " + it->first + " is also used by " + it->second});
     ++set.filesRead;
-    if (auto level = ReadLevelFile(path, set.errors)) levels.push_back(std::move(*level));
+    auto level = ReadLevelFile(path, set.errors);
+    if (!level) continue;
+    CheckPlayable(*level, set.errors);
+    levels.push_back(std::move(*level));
   }
   if (named < kMinLevelCount)
     set.errors.push_back({dirName, "", "found " + std::to_string(named) + " level files, the game needs at least " +

@@ -51,9 +51,10 @@ struct LevelSet {
   std::size_t FaultCount() const;
 };
 
-/// Every NN-name.json of dir, in file-name order. Other files (README.md) are skipped; a
-/// .json file with another kind of name, two files with one number, or fewer than
-/// kMinLevelCount levels are faults too.
+/// Every NN-name.json of dir, in file-name order, each read and then held to the level rules
+/// (CheckPlayable, content/level_rules.h). Other files (README.md) are skipped; a .json file
+/// with another kind of name, two files with one number, or fewer than kMinLevelCount levels
+/// are faults too.
 LevelSet ReadLevelDir(const std::filesystem::path& dir);
 
 /// True for names of the form NN-name.json (two digits, a dash, lowercase letters, digits,

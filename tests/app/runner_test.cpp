@@ -67,8 +67,10 @@ TEST(Runner, CheckLevelsOnTheShippedLevelsPrintsOneLine) {
 
 TEST(Runner, CheckLevelsReportsEveryFault) {
   fs::path dir = TempDir();
-  for (const char* name : {"01-a.json", "02-b.json"})
-    std::ofstream(dir / name) << R"({"levelCenter": [0, 0, 0], "enemyCount": 0})";
+  // 01 and 02 read well but cannot be won: the rules' lines come with the format's.
+  std::ofstream(dir / "01-a.json") << R"({"levelCenter": [0, 0, 0], "enemyCount": 0})";
+  std::ofstream(dir / "02-b.json") << R"({"levelCenter": [0, 0, 0], "enemyCount": 1,
+    "enemies": [{"id": "e", "position": [0, 0, 0], "gun": {"delayBetweenShots": 0.001}}]})";
   std::ofstream(dir / "03-c.json") << R"({"levelCenter": [0, 0], "enemyCount": -1, "boss": 1})";
   Result r = RunGame({"--check-levels", dir.string()});
   EXPECT_EQ(r.code, app::kExitBadInput);
@@ -76,7 +78,11 @@ TEST(Runner, CheckLevelsReportsEveryFault) {
   EXPECT_NE(r.err.find(file + ": /levelCenter: expected an array of 3 numbers, got 2 values\n"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(file + ": /enemyCount: out of range: -1"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(file + ": /boss: unknown key\n"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find("3 faults in the level files"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find((dir / "01-a.json").string() + ": /enemies: the level has no enemy"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find((dir / "02-b.json").string() + ": /enemies/0/gun/delayBetweenShots: is 0.001, below one frame"),
+            std::string::npos)
+      << r.err;
+  EXPECT_NE(r.err.find("5 faults in the level files"), std::string::npos) << r.err;
   fs::remove_all(dir);
 }
 

@@ -1,6 +1,7 @@
 // HeadlessRun: the fixture of the scenario tests. Each test gets a folder of its own with three
 // tiny level files told apart by their orbit (01: centre (0, 1, 0), radius 11, pitch +-1,
-// height +-2; 02 and 03 likewise with 2 and 3), runs the built executable as a subprocess
+// height +-2; 02 and 03 likewise with 2 and 3), each with one enemy shut in a crate, runs the
+// built executable as a subprocess
 // (the game's static state lasts a process) and reads what it wrote.
 #pragma once
 
@@ -23,6 +24,26 @@ namespace scenario {
 namespace fs = std::filesystem;
 using nlohmann::json;
 
+// Gives a level the one enemy the game needs to accept it (a level is won when its last enemy
+// dies), shut in a crate of destroyable blocks on a small floor at the origin, its gun's sight
+// too short to leave the crate: it stays out of play unless a test shoots its way in.
+inline json WithCratedEnemy(json level) {
+  json blocks = json::array({{{"id", "floor"}, {"position", {0, -0.5, 0}}, {"size", {5, 1, 5}}}});
+  const json walls[] = {{{"id", "north"}, {"position", {0, 1, 1.5}}, {"size", {4, 2, 1}}},
+                        {{"id", "south"}, {"position", {0, 1, -1.5}}, {"size", {4, 2, 1}}},
+                        {{"id", "east"}, {"position", {1.5, 1, 0}}, {"size", {1, 2, 2}}},
+                        {{"id", "west"}, {"position", {-1.5, 1, 0}}, {"size", {1, 2, 2}}},
+                        {{"id", "lid"}, {"position", {0, 2.5, 0}}, {"size", {4, 1, 4}}}};
+  for (json wall : walls) {
+    wall["destroyable"] = true;
+    blocks.push_back(wall);
+  }
+  level["blocks"] = blocks;
+  level["enemies"] = json::array({{{"id", "crated"}, {"position", {0, 0, 0}}, {"gun", {{"range", 0.01}}}}});
+  level["enemyCount"] = 1;
+  return level;
+}
+
 class HeadlessRun : public testing::Test {
  protected:
   void SetUp() override {
@@ -33,8 +54,8 @@ class HeadlessRun : public testing::Test {
     // Three tiny levels told apart by their orbit.
     for (int i = 1; i <= 3; ++i)
       Write("levels/0" + std::to_string(i) + "-tiny.json",
-            json{{"levelCenter", {0, i, 0}}, {"distanceFromCenter", 10 + i}, {"rotationLimit", {-i, i}},
-                 {"heightLimit", {-2 * i, 2 * i}}, {"enemyCount", 0}}
+            WithCratedEnemy(json{{"levelCenter", {0, i, 0}}, {"distanceFromCenter", 10 + i}, {"rotationLimit", {-i, i}},
+                                 {"heightLimit", {-2 * i, 2 * i}}})
                 .dump());
   }
   void TearDown() override { fs::remove_all(dir_); }

@@ -14,15 +14,17 @@ TEST_F(HeadlessRun, FirstFrameShowsTheMenuThenAnnouncesTheLevel) {
                   Path("prefs.json"), "--trace", Path("trace.jsonl")}),
             0);
   std::vector<json> trace = TraceLines("trace.jsonl");
-  ASSERT_EQ(trace.size(), 4u) << Read("trace.jsonl");
-  EXPECT_EQ(trace[0], json::parse(R"({"frame": 1, "time": 0.016667, "channel": "UIManager::enableScreen",
+  ASSERT_EQ(trace.size(), 5u) << Read("trace.jsonl");
+  // The level's enemy wakes as the level is built, before the level announces itself.
+  EXPECT_EQ(trace[0], json::parse(R"({"frame": 1, "time": 0.016667, "channel": "Enemy::EnemyAwakening", "args": []})"));
+  EXPECT_EQ(trace[1], json::parse(R"({"frame": 1, "time": 0.016667, "channel": "UIManager::enableScreen",
                                       "args": ["MainMenuScreen"]})"));
-  EXPECT_EQ(trace[1], json::parse(R"({"frame": 1, "time": 0.016667, "channel": "Level::loadedLevel", "args": []})"));
+  EXPECT_EQ(trace[2], json::parse(R"({"frame": 1, "time": 0.016667, "channel": "Level::loadedLevel", "args": []})"));
   // The first level: centre node, orbit radius, pitch and height limits.
-  EXPECT_EQ(trace[2], json::parse(R"({"frame": 1, "time": 0.016667, "channel": "SceneController::loaded",
+  EXPECT_EQ(trace[3], json::parse(R"({"frame": 1, "time": 0.016667, "channel": "SceneController::loaded",
                                       "args": ["LevelCenter", 11, [-1, 1], [-2, 2]]})"));
   // The controller has placed the player and names its body.
-  EXPECT_EQ(trace[3], json::parse(R"({"frame": 1, "time": 0.016667, "channel": "Controller::sendPlayerTransform",
+  EXPECT_EQ(trace[4], json::parse(R"({"frame": 1, "time": 0.016667, "channel": "Controller::sendPlayerTransform",
                                       "args": ["Character"]})"));
 }
 
@@ -32,8 +34,8 @@ TEST_F(HeadlessRun, SavedLevelNumberPicksTheTemplate) {
                   "--trace", Path("trace.jsonl")}),
             0);
   std::vector<json> trace = TraceLines("trace.jsonl");
-  ASSERT_EQ(trace.size(), 4u);
-  EXPECT_EQ(trace[2]["args"], json::parse(R"(["LevelCenter", 13, [-3, 3], [-6, 6]])"));
+  ASSERT_EQ(trace.size(), 5u);
+  EXPECT_EQ(trace[3]["args"], json::parse(R"(["LevelCenter", 13, [-3, 3], [-6, 6]])"));
 }
 
 TEST_F(HeadlessRun, SameSeedAndScriptGiveTheSameTraceByteForByte) {
@@ -61,11 +63,11 @@ TEST_F(HeadlessRun, SameSeedAndScriptGiveTheSameTraceByteForByte) {
 
   // The trace carries the scripted press, so equal traces are not equal for want of content.
   std::vector<json> lines = TraceLines("a.jsonl");
-  ASSERT_EQ(lines.size(), 7u) << a;
-  EXPECT_EQ(lines[4], json::parse(R"({"frame": 4, "time": 0.066667, "channel": "Level::startThisLevel", "args": []})"));
-  EXPECT_EQ(lines[5]["args"], json::parse(R"(["InGameScreen"])"));
+  ASSERT_EQ(lines.size(), 8u) << a;
+  EXPECT_EQ(lines[5], json::parse(R"({"frame": 4, "time": 0.066667, "channel": "Level::startThisLevel", "args": []})"));
+  EXPECT_EQ(lines[6]["args"], json::parse(R"(["InGameScreen"])"));
   // The touch in play reaches the tutorial pointer, which wakes the enemies' guns.
-  EXPECT_EQ(lines[6], json::parse(R"({"frame": 6, "time": 0.1, "channel": "PointerMovement::playerFirstInput", "args": []})"));
+  EXPECT_EQ(lines[7], json::parse(R"({"frame": 6, "time": 0.1, "channel": "PointerMovement::playerFirstInput", "args": []})"));
 }
 
 TEST_F(HeadlessRun, BrokenLevelFolderExitsTwoAndLeavesProgressAlone) {
@@ -96,15 +98,15 @@ TEST_F(HeadlessRun, AutoplayStartsTheLevelAfterLookingAtTheMenu) {
                   Path("prefs.json"), "--trace", Path("trace.jsonl")}),
             0);
   std::vector<json> trace = TraceLines("trace.jsonl");
-  ASSERT_GE(trace.size(), 7u) << Read("trace.jsonl");
-  EXPECT_EQ(trace[4]["channel"], "Level::startThisLevel");
-  EXPECT_EQ(trace[6]["channel"], "PointerMovement::playerFirstInput") << "then it touches the screen to play";
-  EXPECT_EQ(trace[6]["frame"], 64) << "at once: pressed in the frame after the screen shows, seen in the next";
-  EXPECT_EQ(trace[5]["channel"], "UIManager::enableScreen");
-  EXPECT_EQ(trace[5]["args"], json::parse(R"(["InGameScreen"])"));
+  ASSERT_GE(trace.size(), 8u) << Read("trace.jsonl");
+  EXPECT_EQ(trace[5]["channel"], "Level::startThisLevel");
+  EXPECT_EQ(trace[7]["channel"], "PointerMovement::playerFirstInput") << "then it touches the screen to play";
+  EXPECT_EQ(trace[7]["frame"], 64) << "at once: pressed in the frame after the screen shows, seen in the next";
+  EXPECT_EQ(trace[6]["channel"], "UIManager::enableScreen");
+  EXPECT_EQ(trace[6]["args"], json::parse(R"(["InGameScreen"])"));
   // About a second on the menu first, as a player would look at it.
-  EXPECT_GE(trace[4]["time"].get<double>(), 1.0);
-  EXPECT_LT(trace[4]["time"].get<double>(), 1.1);
+  EXPECT_GE(trace[5]["time"].get<double>(), 1.0);
+  EXPECT_LT(trace[5]["time"].get<double>(), 1.1);
 }
 
 }  // namespace

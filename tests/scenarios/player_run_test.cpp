@@ -23,8 +23,8 @@ double Distance(const json& a, const json& b) {
 
 TEST_F(HeadlessRun, ThePlayerOrbitsTheCentreTakesHitsDiesAndIsPlacedAgainOnRetry) {
   // A level with room to orbit: radius 11, pitch -30..30, height -2..3 around (0, 1, 0).
-  Write("levels/01-tiny.json", json{{"levelCenter", {0, 1, 0}}, {"distanceFromCenter", 11},
-                                    {"rotationLimit", {-30, 30}}, {"heightLimit", {-2, 3}}, {"enemyCount", 0}}
+  Write("levels/01-tiny.json", scenario::WithCratedEnemy(json{{"levelCenter", {0, 1, 0}}, {"distanceFromCenter", 11},
+                                                    {"rotationLimit", {-30, 30}}, {"heightLimit", {-2, 3}}})
                                    .dump());
   std::string script =
       "{\"frame\": 5, \"press\": \"StartButton\"}\n"

@@ -59,8 +59,8 @@ TEST_F(HeadlessRun, AWonPlayMenuStartEveryEnemyShotWinScreenNextAndTheNextSector
       {80, "the first kill", started, "InGameScreen", 1, 1, {{"EnemyCount", "1/2"}}},
       {185, "the win screen", won, "WinScreen", 2, 1,
        {{"LevelName", "SECTOR 1"}, {"NewMoneyText", "+62"}, {"MoneyText", "102"}, {"HostageText", "(hidden)"}}},
-      // The second tiny level has no enemies.
-      {215, "next", won, "MainMenuScreen", 2, 2, {{"LevelName", "SECTOR 2"}, {"EnemyCount", "0/0"}, {"MoneyText", "102"}}}};
+      // The second tiny level has its one enemy shut in a crate.
+      {215, "next", won, "MainMenuScreen", 2, 2, {{"LevelName", "SECTOR 2"}, {"EnemyCount", "1/1"}, {"MoneyText", "102"}}}};
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string("after ") + s.after);
     Write("prefs.json", start);

@@ -24,6 +24,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "tests/scenarios/headless_run.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,7 +49,7 @@ class UserInputs : public testing::Test {
     fs::create_directories(dir_ / "xdg");
     for (int i = 1; i <= 3; ++i)
       Write("user/levels/0" + std::to_string(i) + "-tiny.json",
-            json{{"levelCenter", {0, i, 0}}, {"distanceFromCenter", 10 + i}, {"enemyCount", 0}}.dump());
+            scenario::WithCratedEnemy(json{{"levelCenter", {0, i, 0}}, {"distanceFromCenter", 10 + i}}).dump());
     Write("user/prefs.json", "{\n  \"Coins\": 120,\n  \"Level\": 2\n}\n");
     Write("user/s.jsonl", "{\"frame\": 1, \"down\": true}\n");
   }
