@@ -151,6 +151,55 @@ class Signal {
   // An unsubscribed entry's id: not null, and never alive (slot 0 of the registry is never used).
   static constexpr host::ObjectId kBlank{0, 1};
 
+ public:
+  /// One publication delivered a handler at a time: for handlers that publish again (a
+  /// collapse passed down a chain of structures) to be driven by a loop of the publisher's own
+  /// instead of the call stack. It reads the list once at its start, as Publish does.
+  class Walk {
+   public:
+    Walk() = default;
+    Walk(Walk&& other) noexcept : list_(other.list_), next_(other.next_) { other.list_ = nullptr; }
+    Walk& operator=(Walk&& other) noexcept {
+      if (this != &other) {
+        Release(list_);
+        list_ = other.list_;
+        next_ = other.next_;
+        other.list_ = nullptr;
+      }
+      return *this;
+    }
+    Walk(const Walk&) = delete;
+    Walk& operator=(const Walk&) = delete;
+    ~Walk() { Release(list_); }
+
+    /// Calls the next handler whose target is alive; false once none is left.
+    bool CallNext(Args... args) {
+      while (list_ && next_ < list_->items.size()) {
+        const Subscription& s = list_->items[next_++];
+        if (!s.id.IsNull() && !host::ObjectRegistry::IsAlive(s.id)) continue;
+        s.call(s.target, args...);
+        return true;
+      }
+      return false;
+    }
+
+   private:
+    friend class Signal;
+    explicit Walk(List* list) : list_(list) {
+      if (list_) ++list_->refs;
+    }
+    List* list_ = nullptr;
+    std::size_t next_ = 0;
+  };
+
+  /// Starts a publication to be delivered through Walk::CallNext (traced as Publish is).
+  Walk StartWalk(Args... args) {
+    if (game::SignalTrace::Active()) [[unlikely]]
+      Trace(args...);
+    return Walk(list_);
+  }
+
+ private:
   // Out of line and cold, taking its own copies: a publication that is not traced then keeps
   // its arguments in registers.
   [[gnu::cold, gnu::noinline]] void Trace(Args... args) const {

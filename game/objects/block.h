@@ -30,4 +30,10 @@ class Block : public host::Component {
  protected:
   /// A force of dir x -1000 over the next physics step.
   void PushBlock(const host::Vec3& dir);
+
+ private:
+  // A collapsing structure drops its blocks itself and delivers fallBlock from its own loop.
+  friend class Structure;
+  /// DropThisBlock without the announcement.
+  void Fall();
 };

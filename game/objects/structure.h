@@ -2,7 +2,9 @@
 // and the collapses of the structures it lists; reaching either threshold collapses it once:
 // dropStructure first (so the structures counting on it hear before its blocks move), then
 // every one of its blocks falls. A collapse spreads to the structures that list this one,
-// never to those it lists. Blocks and structures are named by Ref; the level owns them.
+// never to those it lists. A collapse passed down a chain runs in a loop of its own, not
+// nested calls, so a chain of any length falls on a small stack, in the nested calls' order.
+// Blocks and structures are named by Ref; the level owns them.
 #pragma once
 
 #include <vector>

@@ -3,7 +3,11 @@
 // kill zone taking what falls or is pushed into it.
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
 #include <algorithm>
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -124,6 +128,139 @@ TEST(Structure, AnnouncesItsCollapseBeforeItsBlocksMove) {
   // announces its collapse first, so upper drops b2 before base drops b0 and b1 again.
   EXPECT_EQ(order, (std::vector<std::string>{"b2", "b0", "b1", "b1"}));
   EXPECT_EQ(w.Get<Structure>("base").fallenBlocks(), 3) << "the second drop of b1 is counted too";
+}
+
+// Runs fn on a thread of its own with a stack of stackBytes; false if the thread could not start.
+template <class Fn>
+bool RunOnStack(std::size_t stackBytes, Fn fn) {
+  pthread_attr_t attr;
+  pthread_attr_init(&attr);
+  pthread_attr_setstacksize(&attr, stackBytes);
+  pthread_t thread;
+  auto body = [](void* f) -> void* {
+    (*static_cast<Fn*>(f))();
+    return nullptr;
+  };
+  const bool started = pthread_create(&thread, &attr, body, &fn) == 0;
+  pthread_attr_destroy(&attr);
+  if (started) pthread_join(thread, nullptr);
+  return started;
+}
+
+TEST(Structure, AHundredThousandLinkChainFallsOnASmallStack) {
+  // Each structure counts on the one before; the first holds the only block. The collapse
+  // runs down the whole chain in order, on a stack of 256 KB.
+  constexpr int kLinks = 100000;
+  World w;
+  Block& first = w.AddBlock("first", {0, 0.5f, 0});
+  Structure* link = &w.AddStructure("s0", {&first});
+  for (int i = 1; i < kLinks; ++i) link = &w.AddStructure("s" + std::to_string(i), {}, 1, {link});
+  host::GameObject& level = w.Play();
+  std::vector<Structure*> chain;
+  chain.reserve(kLinks);
+  for (host::Node* child : level.node().children())
+    if (Structure* s = child->gameObject().GetComponent<Structure>()) chain.push_back(s);
+  ASSERT_EQ(chain.size(), static_cast<std::size_t>(kLinks));
+
+  Block& live = w.Get<Block>("first");
+  ASSERT_TRUE(RunOnStack(256 * 1024, [&] { live.DropThisBlock(); }));
+  const auto standing = std::count_if(chain.begin(), chain.end(), [](Structure* s) { return !s->dropped(); });
+  EXPECT_EQ(standing, 0);
+  EXPECT_EQ(chain.back()->fallenStructures(), 1);
+  EXPECT_EQ(chain.front()->fallenBlocks(), 2) << "its block: the first drop, then the collapse's";
+}
+
+// Notes each structure's collapse as its announcement reaches it (after the structures).
+struct CollapseProbe : host::Component {
+  HOST_COMPONENT(CollapseProbe)
+  std::vector<std::string>* log = nullptr;
+  void OnCollapse() { log->push_back("S:" + gameObject().name()); }
+};
+
+TEST(Structure, ATangleOfSharedBlocksAndCrossCountsCollapsesInTheNestedOrder) {
+  // Random tangles: blocks shared between structures, structures counting on each other both
+  // ways. The order in which blocks and collapses are announced must be the order of nested
+  // calls (each collapse runs to its end where it is set off), modelled here directly.
+  for (unsigned seed = 1; seed <= 20; ++seed) {
+    SCOPED_TRACE(seed);
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return std::uniform_int_distribution<int>(0, n - 1)(random); };
+    constexpr int kBlocks = 12, kStructures = 10;
+    struct Model {
+      std::vector<int> blocks, structures;
+      int blocksToFall = 1, structuresToFall = 1, fallenBlocks = 0, fallenStructures = 0;
+      bool dropped = false;
+    };
+    std::vector<Model> model(kStructures);
+    for (int i = 0; i < kStructures; ++i) {
+      Model& m = model[static_cast<std::size_t>(i)];
+      for (int k = pick(3) + 1; k > 0; --k)
+        if (int b = pick(kBlocks); std::find(m.blocks.begin(), m.blocks.end(), b) == m.blocks.end()) m.blocks.push_back(b);
+      for (int k = pick(3); k > 0; --k)
+        if (int t = pick(kStructures); t != i && std::find(m.structures.begin(), m.structures.end(), t) == m.structures.end())
+          m.structures.push_back(t);
+      m.blocksToFall = pick(2) + 1;
+      m.structuresToFall = pick(2) + 1;
+    }
+
+    World w;
+    std::vector<Block*> blocks;
+    for (int b = 0; b < kBlocks; ++b) blocks.push_back(&w.AddBlock("b" + std::to_string(b), {b * 2.0f, 0.5f, 0}));
+    std::vector<Structure*> structures;
+    for (int i = 0; i < kStructures; ++i) structures.push_back(&w.Object("s" + std::to_string(i)).AddComponent<Structure>());
+    for (int i = 0; i < kStructures; ++i) {
+      const Model& m = model[static_cast<std::size_t>(i)];
+      Structure& s = *structures[static_cast<std::size_t>(i)];
+      for (int b : m.blocks) s.blocks.emplace_back(blocks[static_cast<std::size_t>(b)]);
+      for (int t : m.structures) s.structures.emplace_back(structures[static_cast<std::size_t>(t)]);
+      s.blocksToFall = m.blocksToFall;
+      s.structuresToFall = m.structuresToFall;
+    }
+    w.Play();
+    std::vector<std::string> order;
+    for (int b = 0; b < kBlocks; ++b) {
+      const std::string name = "b" + std::to_string(b);
+      FallProbe& p = w.Live(name).AddComponent<FallProbe>();
+      p.log = &order;
+      w.Get<Block>(name).fallBlock.Subscribe<&FallProbe::OnFall>(p);
+    }
+    for (int i = 0; i < kStructures; ++i) {
+      const std::string name = "s" + std::to_string(i);
+      CollapseProbe& p = w.Live(name).AddComponent<CollapseProbe>();
+      p.log = &order;
+      w.Get<Structure>(name).dropStructure.Subscribe<&CollapseProbe::OnCollapse>(p);
+    }
+
+    // The nested calls: subscribers hear in creation order, the probes last.
+    std::vector<std::string> expected;
+    std::function<void(int)> dropBlock;
+    std::function<void(int)> collapse = [&](int i) {
+      Model& m = model[static_cast<std::size_t>(i)];
+      if (m.dropped) return;
+      m.dropped = true;
+      for (int t = 0; t < kStructures; ++t) {
+        Model& lister = model[static_cast<std::size_t>(t)];
+        if (std::find(lister.structures.begin(), lister.structures.end(), i) == lister.structures.end()) continue;
+        if (++lister.fallenStructures >= lister.structuresToFall) collapse(t);
+      }
+      expected.push_back("S:s" + std::to_string(i));
+      for (int b : m.blocks) dropBlock(b);
+    };
+    dropBlock = [&](int b) {
+      for (int t = 0; t < kStructures; ++t) {
+        Model& owner = model[static_cast<std::size_t>(t)];
+        if (std::find(owner.blocks.begin(), owner.blocks.end(), b) == owner.blocks.end()) continue;
+        if (++owner.fallenBlocks >= owner.blocksToFall) collapse(t);
+      }
+      expected.push_back("b" + std::to_string(b));
+    };
+    const int first = model[0].blocks.front();
+    dropBlock(first);
+    w.Get<Block>("b" + std::to_string(first)).DropThisBlock();
+    EXPECT_EQ(order, expected);
+    for (int i = 0; i < kStructures; ++i)
+      EXPECT_EQ(w.Get<Structure>("s" + std::to_string(i)).dropped(), model[static_cast<std::size_t>(i)].dropped) << i;
+  }
 }
 
 TEST(Block, ASecondDropShrinksAgainAndAnnouncesAgain) {
