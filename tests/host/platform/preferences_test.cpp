@@ -452,6 +452,9 @@ TEST_F(PreferencesTest, KilledWhileSavingLeavesACompleteOldOrNewFile) {
     const pid_t child = Spawn([&] {
       Preferences::UseFile(path_);
       int coins = Preferences::GetInt("Coins");
+      // Ready once the first save is down: a loaded disk may take longer over one than the
+      // parent waits, and a kill before it would find nothing of this child's in the file.
+      Preferences::SetInt("Coins", ++coins);
       char go = 1;
       (void)!::write(ready[1], &go, 1);
       for (;;) Preferences::SetInt("Coins", ++coins);
