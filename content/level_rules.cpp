@@ -31,7 +31,8 @@ void CheckCount(const LevelData& level, std::vector<LevelError>& errors) {
   if (level.enemyCount == 0)
     errors.push_back({level.file, "/enemyCount",
                       "is 0: the win comes on the step from 1 to 0, so the level could never be won; give the "
-                      "number of enemies, " + std::to_string(enemies)});
+                      "number of enemies, " +
+                          std::to_string(enemies)});
   else if (count < enemies)
     errors.push_back({level.file, "/enemyCount",
                       "is " + std::to_string(count) + " but the level has " + std::to_string(enemies) +
@@ -71,12 +72,14 @@ void CheckReach(const LevelData& level, std::vector<LevelError>& errors) {
     const std::string who = "enemy " + host::Quote(enemy.id);
     if (reach.kind == detail::Reach::Kind::OutOfRange)
       errors.push_back({level.file, at,
-                        who + " is " + Number(reach.nearest) + " units from the nearest point of the orbit, beyond "
-                            "the guns' aim range of " + Number(Guns::kAimRange) + ": no shot can reach it"});
+                        who + " is " + Number(reach.nearest) +
+                            " units from the nearest point of the orbit, beyond "
+                            "the guns' aim range of " +
+                            Number(Guns::kAimRange) + ": no shot can reach it"});
     else if (reach.kind == detail::Reach::Kind::Enclosed)
       errors.push_back({level.file, at,
                         who + " is enclosed: every line from the orbit to it crosses a block that never falls "
-                            "(a plain block in no structure that can collapse): no shot can reach it"});
+                              "(a plain block in no structure that can collapse): no shot can reach it"});
   }
 }
 

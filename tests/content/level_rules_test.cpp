@@ -31,12 +31,11 @@ json OpenLevel() {
 // Five walls and a lid of 1-unit-thick blocks around the enemy at the origin (the ground is the
 // floor); `door` names the block that is made destroyable or put in a structure, if any.
 void AddBox(json& level) {
-  const std::vector<std::pair<std::string, json>> walls{
-      {"north", {{"position", {0, 1, 2}}, {"size", {5, 4, 1}}}},
-      {"south", {{"position", {0, 1, -2}}, {"size", {5, 4, 1}}}},
-      {"east", {{"position", {2, 1, 0}}, {"size", {1, 4, 3}}}},
-      {"west", {{"position", {-2, 1, 0}}, {"size", {1, 4, 3}}}},
-      {"lid", {{"position", {0, 2.5, 0}}, {"size", {5, 1, 5}}}}};
+  const std::vector<std::pair<std::string, json>> walls{{"north", {{"position", {0, 1, 2}}, {"size", {5, 4, 1}}}},
+                                                        {"south", {{"position", {0, 1, -2}}, {"size", {5, 4, 1}}}},
+                                                        {"east", {{"position", {2, 1, 0}}, {"size", {1, 4, 3}}}},
+                                                        {"west", {{"position", {-2, 1, 0}}, {"size", {1, 4, 3}}}},
+                                                        {"lid", {{"position", {0, 2.5, 0}}, {"size", {5, 1, 5}}}}};
   for (const auto& [id, wall] : walls) {
     json block = wall;
     block["id"] = id;
@@ -77,7 +76,8 @@ TEST_P(LevelRules, RefusesWithPlaceAndReasonOrPasses) {
 
 void AddEnemies(json& level, int n) {
   for (int i = 1; i < n; ++i)
-    level["enemies"].push_back({{"id", "e" + std::to_string(i + 1)}, {"position", {(i % 8) - 4, 0, i / 8 - 4}}, {"gun", json::object()}});
+    level["enemies"].push_back(
+        {{"id", "e" + std::to_string(i + 1)}, {"position", {(i % 8) - 4, 0, i / 8 - 4}}, {"gun", json::object()}});
   level["enemyCount"] = n;
 }
 
@@ -85,12 +85,27 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, LevelRules,
     testing::Values(
         RuleCase{"Open", [](json&) {}, "", ""},
-        RuleCase{"NoEnemy", [](json& l) { l["enemies"] = json::array(); l["enemyCount"] = 0; }, "/enemies", "no enemy"},
-        RuleCase{"CountZero", [](json& l) { l["enemyCount"] = 0; }, "/enemyCount", "is 0: the win comes on the step from 1 to 0"},
-        RuleCase{"CountBelowEnemies", [](json& l) { AddEnemies(l, 3); l["enemyCount"] = 2; }, "/enemyCount",
-                 "won with 1 still standing; give 3"},
+        RuleCase{"NoEnemy",
+                 [](json& l) {
+                   l["enemies"] = json::array();
+                   l["enemyCount"] = 0;
+                 },
+                 "/enemies", "no enemy"},
+        RuleCase{"CountZero", [](json& l) { l["enemyCount"] = 0; }, "/enemyCount",
+                 "is 0: the win comes on the step from 1 to 0"},
+        RuleCase{"CountBelowEnemies",
+                 [](json& l) {
+                   AddEnemies(l, 3);
+                   l["enemyCount"] = 2;
+                 },
+                 "/enemyCount", "won with 1 still standing; give 3"},
         RuleCase{"Sealed", [](json& l) { AddBox(l); }, "/enemies/0", "enemy \"e1\" is enclosed"},
-        RuleCase{"SealedWithAShootableDoor", [](json& l) { AddBox(l); l["blocks"][1]["destroyable"] = true; }, "", ""},
+        RuleCase{"SealedWithAShootableDoor",
+                 [](json& l) {
+                   AddBox(l);
+                   l["blocks"][1]["destroyable"] = true;
+                 },
+                 "", ""},
         // The door falls with its structure, which a destroyable block elsewhere brings down.
         RuleCase{"SealedWithACollapsibleWall",
                  [](json& l) {
@@ -100,12 +115,18 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  "", ""},
         RuleCase{"SealedWallInAStructureThatCannotFall",
-                 [](json& l) { AddBox(l); l["structures"] = json::array({{{"id", "door"}, {"blocks", {"north"}}}}); },
+                 [](json& l) {
+                   AddBox(l);
+                   l["structures"] = json::array({{{"id", "door"}, {"blocks", {"north"}}}});
+                 },
                  "/enemies/0", "enclosed"},
         RuleCase{"BeyondAimRange", [](json& l) { l["distanceFromCenter"] = 200; }, "/enemies/0",
                  "beyond the guns' aim range of 50"},
-        RuleCase{"FarFromTheOrbit", [](json& l) { l["enemies"][0]["position"] = {80, 0, 0}; }, "/enemies/0",
-                 "units from the nearest point of the orbit"},
+        RuleCase{"FarFromTheOrbit",
+                 [](json& l) {
+                   l["enemies"][0]["position"] = {80, 0, 0};
+                 },
+                 "/enemies/0", "units from the nearest point of the orbit"},
         RuleCase{"ShotsBelowAFrame", [](json& l) { l["enemies"][0]["gun"]["delayBetweenShots"] = 1e-300; },
                  "/enemies/0/gun/delayBetweenShots", "below one frame"},
         RuleCase{"ShotsEveryFrame", [](json& l) { l["enemies"][0]["gun"]["delayBetweenShots"] = 0.0166667; }, "", ""},
