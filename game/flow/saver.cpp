@@ -20,7 +20,9 @@ void Saver::Load() {
 }
 
 void Saver::Save() {
-  host::Preferences::SetInt(kLevelKey, game::WrappingAdd(SceneController::LevelNumber, 1));
-  host::Preferences::SetInt(kCoinsKey, Currency::currency);
-  host::Preferences::SetInt(kLevelCountKey, SceneController::LevelCount);
+  // One write: a save cut short leaves the old progress or the new, never the next level with
+  // the old coins.
+  host::Preferences::SetInts({{kLevelKey, game::WrappingAdd(SceneController::LevelNumber, 1)},
+                              {kCoinsKey, Currency::currency},
+                              {kLevelCountKey, SceneController::LevelCount}});
 }

@@ -17,6 +17,6 @@ class Saver {
 
   /// Start-up: frame rate 60, single touch, host log off, then the progress.
   static void Load();
-  /// Writes the progress; the store commits on its own schedule.
+  /// Writes the progress, the three keys as one change (one write of the store's file).
   static void Save();
 };

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <sys/file.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -32,6 +33,7 @@ struct Store {
   Json values = Json::object();  // sorted by key, so the file's order is stable
   bool dirty = false;            // memory holds changes the file lacks (a write failed)
   bool warnedWrite = false;      // write-through warns once until a write works again
+  int lockFd = -1;               // "<target>.lock", flocked while the file is in use; -1 when none
   Preferences::Testing::BeforeRename beforeRename;
 };
 
@@ -146,6 +148,39 @@ void RemoveLeftovers(const fs::path& target) {
   }
 }
 
+// One writer a file: an exclusive flock on "<target>.lock", held until the store lets the file
+// go or the process ends (the kernel drops it however the process ends). The holder's pid is
+// written into it for the next one's message. Returns why the file is taken, or "" (fd is -1
+// when no lock file can be made there: then nothing can be written there either).
+std::string TakeLock(const fs::path& target, int& fd) {
+  fd = -1;
+  fs::path lock = target;
+  lock += ".lock";
+  std::error_code ec;
+  if (target.has_parent_path()) fs::create_directories(target.parent_path(), ec);
+  const int opened = ::open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+  if (opened < 0) return {};
+  if (::flock(opened, LOCK_EX | LOCK_NB) != 0) {
+    const int err = errno;
+    char text[32] = {};
+    const ssize_t n = ::pread(opened, text, sizeof text - 1, 0);
+    ::close(opened);
+    if (err != EWOULDBLOCK) return {};
+    const long pid = n > 0 ? std::strtol(text, nullptr, 10) : 0;
+    return "is in use by another instance of the game" + (pid > 0 ? " (process " + std::to_string(pid) + ")" : "") +
+           ": only one may save progress to it at a time";
+  }
+  const std::string pid = std::to_string(::getpid()) + "\n";
+  if (::ftruncate(opened, 0) == 0) (void)!::pwrite(opened, pid.data(), pid.size(), 0);
+  fd = opened;
+  return {};
+}
+
+void ReleaseLock(Store& s) {
+  if (s.lockFd >= 0) ::close(s.lockFd);  // closing drops the flock
+  s.lockFd = -1;
+}
+
 void Load(Store& s) {
   Json loaded;
   bool keepAside = true;
@@ -156,10 +191,14 @@ void Load(Store& s) {
       return;
     }
     fs::path aside;
-    const std::string moveFault = KeepAside(s.target, aside);
-    Warn(s.path.string() + ": " + fault + "; " +
-         (moveFault.empty() ? "moved to " + aside.string() : "could not be moved aside (" + moveFault + ")") +
-         "; starting from defaults");
+    if (const std::string moveFault = KeepAside(s.target, aside); !moveFault.empty()) {
+      // Kept nowhere else, so never overwritten: this run's progress lives in memory only.
+      Warn(s.path.string() + ": " + fault + "; it could not be moved aside (" + moveFault +
+           "), so it is left as it is and this run plays from defaults, keeping its progress in memory only");
+      s.useFile = false;
+      return;
+    }
+    Warn(s.path.string() + ": " + fault + "; moved to " + aside.string() + "; starting from defaults");
     return;
   }
   if (loaded.is_null()) return;  // no file yet
@@ -278,6 +317,19 @@ void Preferences::SetInt(std::string_view key, int value) {
   if (s.useFile) Flush(s, false);
 }
 
+void Preferences::SetInts(std::initializer_list<std::pair<std::string_view, int>> values) {
+  Store& s = State();
+  bool changed = s.dirty;
+  for (const auto& [key, value] : values) {
+    const auto it = s.values.find(key);
+    int old = 0;
+    if (it != s.values.end() && ToInt(*it, old) && old == value) continue;
+    s.values[std::string(key)] = value;
+    changed = true;
+  }
+  if (changed && s.useFile) Flush(s, false);
+}
+
 void Preferences::DeleteAll() {
   Store& s = State();
   s.values = Json::object();
@@ -308,6 +360,13 @@ bool Preferences::UseFile(const std::filesystem::path& path, std::string* refusa
       Warn(path.string() + ": " + fault + "; not used; values kept in memory only");
     return false;
   }
+  if (std::string busy = TakeLock(target, s.lockFd); !busy.empty()) {
+    if (refusal)
+      *refusal = std::move(busy);
+    else
+      Warn(path.string() + ": " + busy + "; not used; values kept in memory only");
+    return false;
+  }
   s.useFile = true;
   s.path = path;
   s.target = target;
@@ -318,6 +377,7 @@ bool Preferences::UseFile(const std::filesystem::path& path, std::string* refusa
 
 void Preferences::UseMemory() {
   Store& s = State();
+  ReleaseLock(s);
   s.useFile = false;
   s.path.clear();
   s.target.clear();

@@ -1,7 +1,12 @@
 // Coins and saved progress: crediting at a win, and the three stored keys.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +19,8 @@
 #include "host/input/input.h"
 #include "host/platform/preferences.h"
 #include "tests/support/headless_scene.h"
+
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -145,6 +152,44 @@ TEST(Saver, SaveWritesAllThreeKeysAndLoadReadsThemBack) {
   EXPECT_EQ(SceneController::LevelNumber, 2);
   EXPECT_EQ(Currency::currency, 345);
   EXPECT_EQ(SceneController::LevelCount, 7);
+}
+
+TEST(Saver, ASaveCutShortLeavesTheOldProgressOrTheNewNeverAMix) {
+  // The process dies at the first, second or third write of the file it would make (the hook
+  // throwing stands for the death): on disk is the old progress or the new, whole.
+  namespace fs = std::filesystem;
+  const fs::path dir = fs::temp_directory_path() / ("orbit-saver-" + std::to_string(::getpid()));
+  fs::remove_all(dir);
+  const nlohmann::json before = {{"Level", 2}, {"Coins", 0}, {"LevelCount", 1}};
+  const nlohmann::json after = {{"Level", 3}, {"Coins", 60}, {"LevelCount", 1}};
+  for (int dieAt = 1; dieAt <= 3; ++dieAt) {
+    SCOPED_TRACE(dieAt);
+    HeadlessScene world;
+    fs::remove_all(dir);
+    ASSERT_TRUE(host::Preferences::UseFile(dir / "prefs.json"));
+    SceneController::LevelNumber = 1;
+    Currency::currency = 0;
+    SceneController::LevelCount = 1;
+    Saver::Save();
+    // The win: the next level and its coins.
+    SceneController::LevelNumber = 2;
+    Currency::currency = 60;
+    int writes = 0;
+    host::Preferences::Testing::SetBeforeRename([&](const fs::path&) {
+      if (++writes == dieAt) throw std::runtime_error("killed");
+      return true;
+    });
+    try {
+      Saver::Save();
+    } catch (const std::runtime_error&) {
+    }
+    host::Preferences::Testing::SetBeforeRename({});
+    host::Preferences::UseMemory();
+    std::ifstream in(dir / "prefs.json");
+    const nlohmann::json saved = nlohmann::json::parse(std::string(std::istreambuf_iterator<char>(in), {}));
+    EXPECT_TRUE(saved == before || saved == after) << saved.dump();
+  }
+  fs::remove_all(dir);
 }
 
 }  // namespace

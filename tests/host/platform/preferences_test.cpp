@@ -75,7 +75,7 @@ class PreferencesTest : public ::testing::Test {
 };
 
 TEST_F(PreferencesTest, ValuesRoundTripThroughTheFile) {
-  const fs::path nested = dir_ / "not" / "yet" / "prefs.json";  // folders made on the first write
+  const fs::path nested = dir_ / "not" / "yet" / "prefs.json";  // folders made when it is taken
   Preferences::UseFile(nested);
   Preferences::SetInt("Level", 5);
   Preferences::SetInt("Coins", -12);
@@ -96,8 +96,10 @@ TEST_F(PreferencesTest, ValuesRoundTripThroughTheFile) {
 
   const auto onDisk = nlohmann::json::parse(ReadText(nested));
   EXPECT_EQ(onDisk, nlohmann::json({{"Coins", -12}, {"Level", 6}, {"LevelCount", INT_MAX}, {"vibroEnabled", INT_MIN}}));
-  EXPECT_EQ(std::distance(fs::directory_iterator(nested.parent_path()), fs::directory_iterator()), 1)
-      << "nothing but the file";
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(nested.parent_path())) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"prefs.json", "prefs.json.lock"})) << "nothing but the file and its lock";
 
   Preferences::DeleteAll();
   EXPECT_EQ(Preferences::GetInt("Level"), 0);
@@ -389,7 +391,8 @@ bool IsCompleteObject(const std::string& text) {
 }
 
 TEST_F(PreferencesTest, TwoProcessesSavingAtOnceAlwaysLeaveACompleteFile) {
-  // Padding makes each write several blocks, so a torn or emptied file would show.
+  // Padding makes each write several blocks, so a torn or emptied file would show. Whichever
+  // starts second is refused the file and saves in memory; the reads go on all the same.
   {
     Preferences::UseFile(path_);
     for (int i = 0; i < 200; ++i) Preferences::SetInt("pad" + std::to_string(i), i);
@@ -412,12 +415,92 @@ TEST_F(PreferencesTest, TwoProcessesSavingAtOnceAlwaysLeaveACompleteFile) {
   ::waitpid(b, nullptr, 0);
   EXPECT_GT(reads, 0);
   EXPECT_EQ(incomplete, 0) << "of " << reads << " reads while both were saving";
-  // Each process writes its whole store, so the last write wins: the padding, its own key, and
-  // the other's if it started after the other's first save.
+  // The one that had the file wrote its whole store: the padding and its own key (and the
+  // other's, had that one had the file first and ended before it started).
   const auto last = nlohmann::json::parse(ReadText(path_));
   EXPECT_TRUE(last.size() == 201u || last.size() == 202u) << last.size();
   EXPECT_EQ(last.value("pad199", -1), 199);
   EXPECT_TRUE(last.value("a", -1) == 299 || last.value("b", -1) == 299) << last.dump();
+  EXPECT_TRUE(Temporaries().empty());
+}
+
+TEST_F(PreferencesTest, ASecondInstanceIsRefusedAndACrashedOneBlocksNothing) {
+  ASSERT_TRUE(Preferences::UseFile(path_));
+  Preferences::SetInt("Level", 12);
+  // A second process on the same file is refused, names the holder, and writes nothing.
+  const pid_t parent = ::getpid();
+  const pid_t second = Spawn([&] {
+    std::string refusal;
+    const bool used = Preferences::UseFile(path_, &refusal);
+    Preferences::SetInt("Level", 2);
+    const bool named = refusal.find("in use by another instance of the game (process " + std::to_string(parent) +
+                                    ")") != std::string::npos;
+    ::_exit(!used && named ? 0 : 1);
+  });
+  int status = 0;
+  ASSERT_EQ(::waitpid(second, &status, 0), second);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the second was not refused with the holder's pid";
+  EXPECT_EQ(nlohmann::json::parse(ReadText(path_)).value("Level", -1), 12);
+
+  // A holder killed outright leaves its lock to the kernel, which drops it: the next start goes on.
+  Preferences::UseMemory();
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t holder = Spawn([&] {
+    if (!Preferences::UseFile(path_)) ::_exit(1);
+    Preferences::SetInt("Level", 13);
+    char go = 1;
+    (void)!::write(ready[1], &go, 1);
+    for (;;) ::pause();
+  });
+  char go = 0;
+  ASSERT_EQ(::read(ready[0], &go, 1), 1);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  std::string refusal;
+  EXPECT_FALSE(Preferences::UseFile(path_, &refusal));
+  EXPECT_NE(refusal.find("(process " + std::to_string(holder) + ")"), std::string::npos) << refusal;
+  ::kill(holder, SIGKILL);
+  ::waitpid(holder, nullptr, 0);
+  ASSERT_TRUE(Preferences::UseFile(path_, &refusal)) << refusal;
+  EXPECT_EQ(Preferences::GetInt("Level"), 13);
+}
+
+TEST_F(PreferencesTest, SetIntsWritesItsKeysInOneWrite) {
+  ASSERT_TRUE(Preferences::UseFile(path_));
+  Preferences::SetInts({{"Level", 1}, {"Coins", 0}, {"LevelCount", 1}});
+  int writes = 0;
+  Preferences::Testing::SetBeforeRename([&](const fs::path&) {
+    ++writes;
+    return true;
+  });
+  Preferences::SetInts({{"Level", 3}, {"Coins", 60}, {"LevelCount", 1}});
+  EXPECT_EQ(writes, 1);
+  Preferences::SetInts({{"Level", 3}, {"Coins", 60}});
+  EXPECT_EQ(writes, 1) << "nothing changed, nothing written";
+  // A write that dies (the hook throwing stands for it) leaves every key as it was.
+  Preferences::Testing::SetBeforeRename([](const fs::path&) -> bool { throw std::runtime_error("killed"); });
+  EXPECT_THROW(Preferences::SetInts({{"Level", 4}, {"Coins", 90}, {"LevelCount", 2}}), std::runtime_error);
+  EXPECT_EQ(nlohmann::json::parse(ReadText(path_)), nlohmann::json::parse(R"({"Level": 3, "Coins": 60, "LevelCount": 1})"));
+}
+
+TEST_F(PreferencesTest, AnUnreadableFileThatCannotBeKeptAsideIsNeverOverwritten) {
+  // Every kept-aside name is taken: the file stays where it is, byte for byte, and the run
+  // plays on in memory.
+  for (int n = 1; n <= 1000; ++n) WriteText(path_.string() + ".corrupt-" + std::to_string(n), "");
+  const std::string broken = "{\"Level\": 9, \"Coins\": 4";
+  WriteText(path_, broken);
+  CaptureStderr();
+  EXPECT_TRUE(Preferences::UseFile(path_));
+  Preferences::SetInts({{"Level", 1}, {"Coins", 0}});
+  Preferences::SetInt("Sound", 1);
+  EXPECT_TRUE(Preferences::Save());
+  const std::string warning = GetCapturedStderr();
+  EXPECT_EQ(ReadText(path_), broken);
+  EXPECT_EQ(Preferences::GetInt("Level"), 1) << "the values live on in memory";
+  EXPECT_EQ(CountLines(warning), 1) << warning;
+  EXPECT_NE(warning.find("could not be moved aside (no free name left)"), std::string::npos) << warning;
+  EXPECT_NE(warning.find("progress in memory only"), std::string::npos) << warning;
   EXPECT_TRUE(Temporaries().empty());
 }
 
