@@ -128,7 +128,8 @@ int RunSetup::Start(const RunOptions& options, const RunInputs& inputs, std::ost
       {"--trace", &options.trace},
       {"--positions", &options.positions},
       {"--screenshot", &options.screenshot},
-      {"--screen", &options.screen}};
+      {"--screen", &options.screen},
+      {"--audio-out", &options.audioOut}};
   for (const auto& [name, output] : outputs) {
     if (output->empty()) continue;
     for (const auto& [what, file] : files) {
@@ -160,7 +161,8 @@ int RunSetup::Start(const RunOptions& options, const RunInputs& inputs, std::ost
   // Found now, not after the frames have run: an output written at the end that cannot be
   // written is bad input, like a trace path. A file made only to find out goes again.
   const std::pair<const char*, const std::string*> atEnd[] = {{"the screenshot", &options.screenshot},
-                                                              {"the screen file", &options.screen}};
+                                                              {"the screen file", &options.screen},
+                                                              {"the audio file", &options.audioOut}};
   for (const auto& [what, path] : atEnd) {
     if (path->empty()) continue;
     std::error_code ec;

@@ -48,6 +48,8 @@ struct RunOptions {
   std::string trace;
   std::string positions;
   std::string screen;  // the screen on show and its texts at the end of a headless run
+  std::string audioOut;  // the run's sound as a WAV, mixed from the game's frame times
+  bool mute = false;     // the window opens no audio device
   bool log = false;
   bool autoplay = false;
   std::string levelsDir;  // empty: FindLevelsDir
@@ -81,7 +83,7 @@ class RunSetup {
   ~RunSetup();
 
   /// Checks that the preferences path names a regular file (or none yet) and that no output
-  /// is one of the inputs, then opens the trace and the positions file and sets the log
+  /// is one of the inputs (nor another output) and that those written later can be written, then opens the trace and the positions file and sets the log
   /// switch, the seed and the preferences file. Returns kExitOk, or kExitBadInput (with the
   /// reason on err) before anything of the player's is opened for writing.
   int Start(const RunOptions& options, const RunInputs& inputs, std::ostream& err);

@@ -4,6 +4,7 @@
 #include <optional>
 #include <ostream>
 
+#include "app/audio_recorder.h"
 #include "app/command_line.h"
 #include "app/frame_stats.h"
 #include "app/positions_file.h"
@@ -12,6 +13,7 @@
 #include "app/window_frontend.h"
 #include "app/trace_file.h"
 #include "content/level_file.h"
+#include "game/sound/sound_table.h"
 #include "host/core/time.h"
 #include "host/json/json_document.h"
 
@@ -52,6 +54,22 @@ long long RunHeadless(Session& session, const RunSetup& setup, std::optional<int
   return ran;
 }
 
+}  // namespace
+
+int FinishRecording(AudioRecorder& recorder, const std::string& path, std::ostream& err) {
+  if (!recorder.open()) return kExitOk;
+  if (recorder.droppedRequests() > 0)
+    err << "orbit-strike: audio: " << recorder.droppedRequests()
+        << " sound requests found the queue full and were not heard\n";
+  if (std::string error; !recorder.Close(error)) {
+    err << "orbit-strike: cannot write the audio file " << path << ": " << error << '\n';
+    return kExitBadInput;
+  }
+  return kExitOk;
+}
+
+namespace {
+
 int Play(const RunOptions& options, std::ostream& out, std::ostream& err) {
   // Everything that can be wrong with the input is found before the progress file is opened.
   RunInputs inputs;
@@ -60,7 +78,18 @@ int Play(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (int code = setup.Start(options, inputs, err); code != kExitOk) return code;
   if (!options.headless) return RunWindow(options, inputs, setup, out, err);
 
+  std::optional<host::audio::SoundBank> bank;
+  AudioRecorder recorder;
+  if (!options.audioOut.empty()) {
+    bank.emplace(game::SoundTable());
+    if (std::string error; !recorder.Open(options.audioOut, *bank, error)) {
+      err << "orbit-strike: " << error << '\n';
+      (void)setup.Finish(err);
+      return kExitBadInput;
+    }
+  }
   Session session(inputs, options.autoplay, err, options.levels.has_value());
+  if (recorder.open()) session.RecordTo(&recorder);
   FrameStats stats;
   const long long ran = RunHeadless(session, setup, options.levels, options.frameStats ? &stats : nullptr, err);
   if (options.levels && session.levelsWon() < *options.levels)
@@ -71,6 +100,10 @@ int Play(const RunOptions& options, std::ostream& out, std::ostream& err) {
       (void)setup.Finish(err);
       return kExitBadInput;
     }
+  }
+  if (int code = FinishRecording(recorder, options.audioOut, err); code != kExitOk) {
+    (void)setup.Finish(err);
+    return code;
   }
   if (int code = setup.Finish(err); code != kExitOk) return code;
   if (options.frameStats) stats.Print(out);

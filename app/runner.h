@@ -19,4 +19,9 @@ namespace app {
 /// args[0] is the program name. Normal output goes to out, diagnostics to err.
 int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
+class AudioRecorder;
+/// Closes a recording (none open: nothing to do); a failed write is bad output, said on err.
+/// Returns kExitOk or kExitBadInput.
+int FinishRecording(AudioRecorder& recorder, const std::string& path, std::ostream& err);
+
 }  // namespace app

@@ -6,6 +6,7 @@
 #include "content/buttons.h"
 #include "game/flow/scene_controller.h"
 #include "game/player/body.h"
+#include "game/sound/sounds.h"
 #include "host/core/time.h"
 #include "host/input/input.h"
 #include "host/physics/physics_world.h"
@@ -67,6 +68,7 @@ Session::Session(const RunInputs& inputs, bool autoplay, std::ostream& err, bool
   main_ = content::MainScene::Build(scene_, inputs.levels);
   levels.sceneController = main_.sceneController();
   script_.Attach(main_);
+  game::Sounds::SetListener(main_.player().camera);
   if (!script_.empty()) scene_.StartPhaseRoutine(host::DispatchPhase::Update, PressRoutine(&script_));
   if (autoplay) {
     scene_.StartPhaseRoutine(host::DispatchPhase::Update, AutoplayRoutine(&bot_));
@@ -83,8 +85,10 @@ int Session::levelsWon() const {
 
 void Session::Frame(long long frame, float frameSeconds) {
   script_.FeedBefore(frame);
+  game::Sounds::BeginFrame();
   scene_.Step(frameSeconds);
   PositionsFile::Write(main_);
+  if (recorder_) recorder_->Render(frameSeconds);
 }
 
 }  // namespace app

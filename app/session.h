@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/audio_recorder.h"
 #include "app/autoplay.h"
 #include "app/level_report.h"
 #include "app/run.h"
@@ -59,6 +60,9 @@ class Session {
   /// the positions file when one is open.
   void Frame(long long frame, float frameSeconds);
 
+  /// Mixes each frame's sound into this recording after the frame (nullptr: none).
+  void RecordTo(AudioRecorder* recorder) { recorder_ = recorder; }
+
   host::Scene& scene() { return scene_; }
   const content::MainScene& main() const { return main_; }
   /// Levels won so far.
@@ -70,6 +74,7 @@ class Session {
   Autoplay bot_;
   host::Scene scene_;
   host::Ref<LevelReport> report_;
+  AudioRecorder* recorder_ = nullptr;
 };
 
 }  // namespace app

@@ -3,13 +3,18 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <optional>
 #include <ostream>
 #include <thread>
 
+#include "app/audio_device.h"
+#include "app/audio_recorder.h"
 #include "app/frame_stats.h"
+#include "app/runner.h"
 #include "app/session.h"
 #include "app/window.h"
 #include "app/window_input.h"
+#include "game/sound/sound_table.h"
 #include "host/core/time.h"
 #include "host/input/input.h"
 #include "host/platform/preferences.h"
@@ -73,7 +78,26 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
   // no card. Its clock is the frames' own time.
   const bool fixedStep = screenshot || !inputs.script.empty();
   if (!fixedStep) host::SplashScreen::Show(kSplashSeconds);
+
+  // Sound: the speakers unless muted (a screenshot needs none), and a recording when asked.
+  // No device is no reason to stop: the game plays on silently.
+  const bool speakers = !options.mute && !screenshot;
+  std::optional<host::audio::SoundBank> bank;
+  if (speakers || !options.audioOut.empty()) bank.emplace(game::SoundTable());
+  AudioDevice device;
+  if (speakers) {
+    if (device.Open(*bank, error))
+      out << "orbit-strike: sound: playing through " << device.description() << '\n';
+    else
+      err << "orbit-strike: sound: no audio device (" << error << "); playing on silently\n";
+  }
+  AudioRecorder recorder;
+  if (!options.audioOut.empty() && !recorder.Open(options.audioOut, *bank, error)) {
+    err << "orbit-strike: " << error << '\n';
+    return kExitBadInput;
+  }
   Session session(inputs, options.autoplay, err);
+  if (recorder.open()) session.RecordTo(&recorder);
   FrameStats stats;
   double drawSeconds = 0.0;
   session.scene().draw = [&] {
@@ -126,6 +150,11 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
   }
   session.scene().draw = nullptr;
   host::Preferences::Save();
+  device.Close();
+  if (int code = FinishRecording(recorder, options.audioOut, err); code != kExitOk) {
+    (void)setup.Finish(err);
+    return code;
+  }
   if (int code = setup.Finish(err); code != kExitOk) return code;
   if (options.frameStats) {
     stats.Print(out);

@@ -3,6 +3,7 @@
 #include "game/flow/currency.h"
 #include "game/player/controller.h"
 #include "game/pool/pool.h"
+#include "game/sound/sounds.h"
 #include "game/ui/praise_controller.h"
 #include "host/core/game_object.h"
 #include "host/core/time.h"
@@ -40,6 +41,7 @@ void Enemy::OnSystemUpdate(float) {
 }
 
 void Enemy::LoseHealth(float damage, bool isHeadshot) {
+  if (!_isDead) game::Sounds::Play(isHeadshot ? game::SoundId::Headshot : game::SoundId::HitEnemy, node().position());
   healthPoints -= damage;
   EnemyHealthChange.Publish(healthPoints);
   if (_isDead || healthPoints > 0.0f) return;
@@ -51,6 +53,7 @@ void Enemy::KillThisEnemy() {
   if (Pool* pool = Pool::Instance.Get()) pool->GetParticle(EParticleTypes::moneyExplosion, node().position());
   if (_isDead) return;
   _isDead = true;
+  game::Sounds::Play(game::SoundId::EnemyDeath, node().position());
   UpdateSystemExt::StopUpdate(this);
   Currency::increaseCurrencyForLevel.Publish(reward);
   EnemyDeath.Publish();

@@ -5,6 +5,7 @@
 #include "game/flow/scene_controller.h"
 #include "game/pickups/loot.h"
 #include "game/shared/wrapping.h"
+#include "game/sound/sounds.h"
 #include "game/ui/ui_manager.h"
 #include "host/core/game_object.h"
 
@@ -33,6 +34,7 @@ void Level::DecreaseEnemies() {
   _enemiesLeft = game::WrappingAdd(left, -1);
   // Only the step from 1 to 0 wins; later deaths just count on below zero.
   if (left != 1) return;
+  game::Sounds::PlayFlat(game::SoundId::WinFanfare);
   endThisLevel.Publish();
   finishState.Publish(true);
   Currency::setLevelReward.Publish(moneyForLevel);

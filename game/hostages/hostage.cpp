@@ -5,6 +5,7 @@
 #include "game/flow/currency.h"
 #include "game/hostages/killer.h"
 #include "game/objects/block.h"
+#include "game/sound/sounds.h"
 #include "host/core/time.h"
 #include "host/math/motion.h"
 #include "host/physics/collider.h"
@@ -37,6 +38,7 @@ void Hostage::ReleaseHostage() {
   if (host::Animator* anim = hostageAnim.Get()) anim->SetTrigger(Released);
   if (host::Node* jump = jumpTransform.Get()) node().LookAt(jump->position(), host::kUp);
   // Paid whether or not the hostage is still there: the guard's death decides.
+  game::Sounds::Play(game::SoundId::HostageFreed, node().position());
   Currency::freeHostages += 1;
   Currency::increaseCurrencyForLevel.Publish(rewardForHostage);
 }
@@ -52,6 +54,7 @@ void Hostage::OnSystemUpdate(float) {
     const host::Vec3 target = jump->position();
     if (glm::distance(node().position(), target) <= kJumpReach) {
       jumped = true;
+      game::Sounds::Play(game::SoundId::Parachute, node().position());
       if (host::Animator* anim = parachuteAnim.Get()) anim->SetTrigger(Parachute);
       if (host::Animator* anim = hostageAnim.Get()) anim->SetTrigger(Jump);
       return;

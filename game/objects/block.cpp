@@ -1,5 +1,6 @@
 #include "game/objects/block.h"
 
+#include "game/sound/sounds.h"
 #include "host/core/node.h"
 
 void Block::DropThisBlock() {
@@ -8,6 +9,7 @@ void Block::DropThisBlock() {
 }
 
 void Block::Fall() {
+  if (!_isDropped) game::Sounds::Play(game::SoundId::BlockKnockedOut, node().position(), 1.0f, game::Sounds::Variation());
   _isDropped = true;
   if (host::Rigidbody* body = rigidbody.Get()) body->SetKinematic(false);
   node().SetLocalScale(node().localScale() * kShrink);

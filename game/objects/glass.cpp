@@ -2,6 +2,7 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/sound/sounds.h"
 #include "game/weapons/beam_damager.h"
 #include "game/weapons/laser.h"
 
@@ -11,7 +12,10 @@ void Glass::OnTriggerEnter(host::Collider& other) {
   const host::Vec3 v = other.node().position() - node().position();
   const float length = glm::length(v);
   const host::Vec3 d = length > 0.00001f ? v / length : host::Vec3(0.0f);
-  if (host::MeshRenderer* mesh = thisMesh.Get()) mesh->SetEnabled(false);
+  if (host::MeshRenderer* mesh = thisMesh.Get()) {
+    if (mesh->enabled()) game::Sounds::Play(game::SoundId::GlassBreak, node().position(), 1.0f, game::Sounds::Variation());
+    mesh->SetEnabled(false);
+  }
   if (host::Collider* collider = thisCollider.Get()) collider->SetEnabled(false);
   for (const host::Ref<host::Rigidbody>& shard : shards) {
     host::Rigidbody* body = shard.Get();

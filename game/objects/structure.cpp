@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "game/sound/sounds.h"
+
 namespace {
 
 // A collapse under way, one step per collapsing structure, innermost last. The loop in
@@ -41,6 +43,7 @@ void Structure::DropStruct() {
 void Structure::DropThisStructure() {
   if (_dropped) return;
   _dropped = true;
+  game::Sounds::Play(game::SoundId::TowerDown, node().position());
   std::vector<CollapseStep>& steps = Steps();
   const bool loopRunning = !steps.empty();
   steps.push_back({host::Ref<Structure>(this), dropStructure.StartWalk(), 0});

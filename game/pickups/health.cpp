@@ -6,6 +6,7 @@
 #include "game/hostages/killer.h"
 #include "game/player/body.h"
 #include "game/player/controller.h"
+#include "game/sound/sounds.h"
 #include "game/ui/ui_manager.h"
 #include "game/weapons/beam_damager.h"
 #include "game/weapons/laser.h"
@@ -63,6 +64,7 @@ void Health::OnSystemUpdate(float) {
   }
   if (!_isPicked) return;
   if (UIManager::vibroEnabled) host::Haptics::Medium();
+  game::Sounds::PlayFlat(game::SoundId::HealthPickup);
   if (Body* body = _body.Get()) body->changeHealth.Publish(-healPower);
   gameObject().SetActive(false);
   UpdateSys::UpdateSystemExt::StopUpdate(this);

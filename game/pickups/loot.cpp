@@ -5,6 +5,7 @@
 #include "game/enemies/enemy.h"
 #include "game/player/body.h"
 #include "game/player/controller.h"
+#include "game/sound/sounds.h"
 #include "game/ui/ui_manager.h"
 #include "host/core/game_object.h"
 #include "host/physics/collider.h"
@@ -52,6 +53,7 @@ void Loot::GoToPlayer() {
   if (!gameObject().activeSelf()) return;
   speed *= 2.0f;
   _flying = true;
+  game::Sounds::Play(game::SoundId::LootFly, node().position(), 1.0f, game::Sounds::Variation());
   UpdateSystemExt::StartUpdate(this);
 }
 
@@ -61,6 +63,7 @@ void Loot::OnSystemUpdate(float) {
   const host::Vec3 target = player->position();
   if (glm::distance(node().position(), target) <= kPickUpDistance) {
     if (UIManager::vibroEnabled) host::Haptics::Medium();
+    game::Sounds::PlayFlat(game::SoundId::LootPickup);
     pickUpLoot.Publish();
     addArmorPart.Publish(upgradeType);
     _flying = false;

@@ -1,6 +1,7 @@
 #include "game/player/body.h"
 
 #include "game/flow/level.h"
+#include "game/sound/sounds.h"
 #include "game/ui/ui_manager.h"
 #include "host/core/time.h"
 #include "host/math/motion.h"
@@ -33,6 +34,7 @@ void Body::StopThisUpdate() { UpdateSys::UpdateSystemExt::StopUpdate(this); }
 void Body::KillPlayer() {
   if (UIManager::vibroEnabled) host::Haptics::Heavy();
   _isDead = true;
+  game::Sounds::PlayFlat(game::SoundId::LoseSting);
   StopThisUpdate();
   if (host::ParticleSystem* explosion = deathExplosion.Get()) explosion->Play();
   if (host::Rigidbody* body = playerRigidbody.Get()) {

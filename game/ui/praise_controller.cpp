@@ -1,5 +1,6 @@
 #include "game/ui/praise_controller.h"
 
+#include "game/sound/sounds.h"
 #include "host/core/random.h"
 #include "host/core/time.h"
 #include "update_system/update_system_ext.h"
@@ -36,6 +37,7 @@ void PraiseController::ShowPhrase() {
   boxKillCount = 0;
   timer = kShowSeconds;
   if (host::Image* image = imageToEnable.Get()) image->SetEnabled(true);
+  game::Sounds::PlayFlat(game::SoundId::Praise);
 }
 
 void PraiseController::OnSystemUpdate(float) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "game/sound/sounds.h"
 #include "host/core/game_object.h"
 #include "host/core/log.h"
 #include "host/core/scene.h"
@@ -21,6 +22,7 @@ void UIManager::Awake() {
 }
 
 void UIManager::ShowWindow(EUIType screenType) {
+  game::Sounds::SetMusic(screenType == EUIType::MainMenuScreen ? game::MusicMood::Menu : game::MusicMood::Play);
   if (UIScreen* prev = _prevScreen.Get()) prev->gameObject().SetActive(false);
 
   auto found = _screens.find(screenType);

@@ -6,6 +6,7 @@
 #include "game/player/body.h"
 #include "game/player/controller.h"
 #include "game/pool/pool.h"
+#include "game/sound/sounds.h"
 #include "game/ui/pointer_movement.h"
 #include "game/weapons/tnt.h"
 #include "host/core/time.h"
@@ -16,6 +17,16 @@ using UpdateSys::UpdateSystemExt;
 
 namespace {
 const host::Vec3 kAboveFeet(0.0f, 1.0f, 0.0f);  // the guns aim at the player's chest
+
+game::SoundId LaunchSound(EProjType type) {
+  switch (type) {
+    case EProjType::Bullet: return game::SoundId::BulletLaunch;
+    case EProjType::Grenade: return game::SoundId::GrenadeLaunch;
+    case EProjType::Rocket: return game::SoundId::RocketLaunch;
+    case EProjType::Box: return game::SoundId::TntToss;
+  }
+  return game::SoundId::BulletLaunch;
+}
 }
 
 void Gun::Awake() {
@@ -97,5 +108,6 @@ void Gun::Shoot() {
   if (!pool || !hole || !player) return;
   Projectile* projectile = pool->GetBullet(eProjType, hole->position(), damage, player->position() + kAboveFeet);
   if (!projectile) return;
+  game::Sounds::Play(LaunchSound(eProjType), hole->position(), 1.0f, game::Sounds::Variation());
   if (Tnt* tnt = projectile->gameObject().GetComponent<Tnt>()) tnt->SetLevelCenter(lvlCenter, lvlRadius);
 }

@@ -3,6 +3,7 @@
 #include "game/flow/level.h"
 #include "game/player/armor.h"
 #include "game/pool/pool.h"
+#include "game/sound/sounds.h"
 #include "game/weapons/laser.h"
 #include "host/core/time.h"
 #include "host/input/input.h"
@@ -20,7 +21,12 @@ void Guns::Awake() {
 }
 
 void Guns::ShowBeam(bool shown) {
-  if (host::GameObject* b = beam.Get()) b->SetActive(shown);
+  host::GameObject* b = beam.Get();
+  if (b) b->SetActive(shown);
+  if (shown && b)
+    game::Sounds::StartLoop(game::SoundLoop::Beam, game::SoundId::BeamHum, b->node().position());
+  else
+    game::Sounds::StopLoop(game::SoundLoop::Beam);
 }
 
 void Guns::StartShooting() {
@@ -87,9 +93,16 @@ void Guns::Shoot() {
   _timer = _delayBetweenShots;
   Pool* pool = Pool::Instance.Get();
   if (!pool) return;
+  // Both barrels at once, heard one to each side; which side rings higher alternates.
+  float pan = -0.45f;
+  const bool flip = (++_shotSounds & 1u) != 0;
   for (host::Node* barrel : {leftGun.Get(), rightGun.Get()}) {
     if (!barrel) continue;
-    if (Laser* shot = pool->GetLaser(barrel->position(), this, _gunsLevel)) shot->node().SetRotation(barrel->rotation());
+    if (Laser* shot = pool->GetLaser(barrel->position(), this, _gunsLevel)) {
+      shot->node().SetRotation(barrel->rotation());
+      game::Sounds::PlayFlat(game::SoundId::LaserShot, 0.8f, pan, (pan < 0.0f) == flip ? 1.06f : 0.97f);
+    }
+    pan = -pan;
   }
 }
 

@@ -49,6 +49,7 @@ class Guns : public host::Component, public UpdateSys::IUpdatable {
   int _gunsLevel = 0;
   float _delayBetweenShots = 0.5f;
   float _damage = 1.0f;
+  unsigned _shotSounds = 0;  // which barrel rings higher: heard only
 
  public:
   /// Length of the aim ray.

@@ -1,7 +1,9 @@
 #include "game/weapons/laser.h"
 
 #include "game/enemies/enemy.h"
+#include "game/objects/block.h"
 #include "game/pool/pool.h"
+#include "game/sound/sounds.h"
 #include "game/weapons/guns.h"
 #include "game/weapons/tnt.h"
 #include "host/core/time.h"
@@ -67,6 +69,8 @@ void Laser::OnTriggerEnter(host::Collider& other) {
     enemy->LoseHealth(ReturnDamage(), false);
   else if (Tnt* tnt = object.GetComponent<Tnt>())
     tnt->Explode();
+  else if (object.GetComponent<Block>())
+    game::Sounds::Play(game::SoundId::HitBlock, node().position(), 0.8f, game::Sounds::Variation());
   DestroyLaser();
 }
 

@@ -6,6 +6,7 @@
 #include "game/player/body.h"
 #include "game/pool/pool.h"
 #include "game/shared/layers.h"
+#include "game/sound/sounds.h"
 #include "game/ui/ui_manager.h"
 #include "game/weapons/gun.h"
 #include "host/core/game_object.h"
@@ -73,11 +74,13 @@ void Projectile::OnTriggerEnter(host::Collider& other) {
   host::GameObject& object = other.gameObject();
   if (Body* body = object.GetComponent<Body>()) {
     if (UIManager::vibroEnabled) host::Haptics::LightLong();
+    game::Sounds::Play(game::SoundId::HitPlayer, node().position());
     body->changeHealth.Publish(_damage);
     DestroyBullet();
     return;
   }
   if (IsEnemyPart(object)) return;
+  game::Sounds::Play(game::SoundId::HitBlock, node().position(), 0.6f, 0.8f * game::Sounds::Variation());
   DestroyBullet();
 }
 

@@ -4,6 +4,7 @@
 
 #include "game/player/body.h"
 #include "game/pool/pool.h"
+#include "game/sound/sounds.h"
 #include "host/core/game_object.h"
 #include "host/core/time.h"
 #include "update_system/update_system_ext.h"
@@ -43,6 +44,7 @@ void Tnt::OnTriggerEnter(host::Collider& other) {
 void Tnt::Explode() {
   if (exploded) return;
   exploded = true;
+  game::Sounds::Play(game::SoundId::Explosion, node().position(), 1.0f, game::Sounds::Variation());
   host::Collider* volume = explodeRadius.Get();
   if (volume) volume->SetEnabled(true);
   if (Pool* pool = Pool::Instance.Get()) {

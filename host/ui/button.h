@@ -32,6 +32,9 @@ class Button : public Component {
   /// whose target is gone does nothing. Returns whether a handler ran.
   bool Click();
 
+  /// Called after every click that ran a handler (the game's click sound); none by default.
+  static inline void (*clicked)() = nullptr;
+
   /// The button accepts presses: enabled, interactable, on an object active in the scene.
   bool Accepts() const { return interactable && isActiveAndEnabled(); }
 

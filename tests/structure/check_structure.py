@@ -21,7 +21,7 @@ INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
 
 # Which targets' public headers each target may include (its own are always allowed).
 HOST_BASE = ["host/math", "host/core", "host/json"]
-HOST_GAMEPLAY = HOST_BASE + ["host/platform", "host/input", "host/physics", "host/fx", "host/anim", "host/ui"]
+HOST_GAMEPLAY = HOST_BASE + ["host/platform", "host/input", "host/physics", "host/fx", "host/anim", "host/ui", "host/audio"]
 ALLOWED = {
     "host/math": [],
     "host/core": ["host/math"],
@@ -31,6 +31,7 @@ ALLOWED = {
     "host/physics": HOST_BASE,
     "host/fx": HOST_BASE,
     "host/anim": HOST_BASE,
+    "host/audio": ["host/math"],
     "host/ui": HOST_BASE + ["host/input"],
     "host/render": HOST_GAMEPLAY,
     "update_system": HOST_GAMEPLAY,
