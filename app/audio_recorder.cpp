@@ -3,11 +3,37 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cerrno>
+#include <cstring>
+
 #include "game/sound/sounds.h"
+#include "host/core/time.h"
 
 namespace app {
 namespace {
 constexpr std::size_t kBlockFrames = 512;
+}  // namespace
+
+namespace {
+std::FILE* g_cues = nullptr;
+
+void WriteCue(game::SoundId sound, float gain, float pan) {
+  if (!g_cues) return;
+  std::fprintf(g_cues, "{\"frame\":%lld,\"sound\":\"%s\",\"gain\":%.4g,\"pan\":%.4g}\n",
+               static_cast<long long>(host::Time::frameCount()), game::SoundTable()[static_cast<std::size_t>(sound)].name,
+               static_cast<double>(gain), static_cast<double>(pan));
+}
+}  // namespace
+
+bool AudioRecorder::OpenCues(const std::string& path, std::string& error) {
+  cues_ = std::fopen(path.c_str(), "w");
+  if (!cues_) {
+    error = "cannot write " + path + ": " + std::strerror(errno);
+    return false;
+  }
+  g_cues = cues_;
+  game::Sounds::posted = WriteCue;
+  return true;
 }
 
 AudioRecorder::~AudioRecorder() {
@@ -43,7 +69,16 @@ double AudioRecorder::seconds() const {
 
 bool AudioRecorder::Close(std::string& error) {
   if (mixer_) game::Sounds::Detach(*mixer_);
-  const bool ok = file_.Close(error);
+  bool ok = file_.Close(error);
+  if (cues_) {
+    game::Sounds::posted = nullptr;
+    g_cues = nullptr;
+    if (std::fclose(cues_) != 0 && ok) {
+      error = std::string("the cue file: ") + std::strerror(errno);
+      ok = false;
+    }
+    cues_ = nullptr;
+  }
   mixer_.reset();
   return ok;
 }

@@ -3,6 +3,7 @@
 // give the same bytes. Owns its mixer and file; attached to the game's sounds while open.
 #pragma once
 
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ class AudioRecorder {
 
   /// Creates the file and attaches the mixer. bank must outlive the recorder.
   bool Open(const std::string& path, const host::audio::SoundBank& bank, std::string& error);
+  /// Also writes a JSON line for every sound posted: its frame, name, gain and pan.
+  bool OpenCues(const std::string& path, std::string& error);
   /// Mixes and writes the samples of a frame of this length.
   void Render(float frameSeconds);
   /// Detaches, writes the header and closes. False (with the reason) on a failed write.
@@ -34,6 +37,7 @@ class AudioRecorder {
   std::unique_ptr<host::audio::Mixer> mixer_;
   host::audio::WavFile file_;
   std::vector<float> block_;
+  std::FILE* cues_ = nullptr;
   double owed_ = 0.0;  // samples of frames past not yet written (the fraction of one)
 };
 

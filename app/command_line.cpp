@@ -64,7 +64,7 @@ struct Declared {
   const std::string seedRange = "an integer from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
   const std::string atFrameRange = "an integer from 1 to " + std::to_string(kMaxFrames);
   CLI::Option *frames, *seconds, *seed, *prefs, *script, *trace, *positions, *screen, *autoplay, *levelsDir,
-      *levelsOption, *check, *screenshot, *atFrame, *frameStats, *shadows, *audioOut, *mute;
+      *levelsOption, *check, *screenshot, *atFrame, *frameStats, *shadows, *audioOut, *audioCues, *mute;
 };
 
 void Declare(Declared& d) {
@@ -97,6 +97,10 @@ void Declare(Declared& d) {
                               "Write the run's sound as a 16-bit stereo WAV, mixed from the game's frame times "
                               "(never one of the inputs)")
                    ->type_name("FILE");
+  d.audioCues = cli.add_option("--audio-cues", o.audioCues,
+                               "With --audio-out: write a JSON line for every sound played (frame, sound, gain, "
+                               "pan; never one of the inputs)")
+                    ->type_name("FILE");
   d.mute = cli.add_flag("--mute", o.mute, "Open no audio device in the window (--audio-out still records)");
   cli.add_flag("--log", o.log, "Keep the host log on (the game turns it off at start)");
   d.autoplay = cli.add_flag("--autoplay", o.autoplay, "Let the built-in bot play");
@@ -164,7 +168,7 @@ int Check(Declared& d, std::ostream& err) {
   const std::pair<CLI::Option*, const std::string*> paths[] = {
       {d.prefs, &o.prefs},         {d.script, &o.script},         {d.trace, &o.trace},
       {d.positions, &o.positions}, {d.screenshot, &o.screenshot}, {d.levelsDir, &o.levelsDir},
-      {d.screen, &o.screen},       {d.audioOut, &o.audioOut},   {d.check, &d.checkLevels}};
+      {d.screen, &o.screen},       {d.audioOut, &o.audioOut},   {d.audioCues, &o.audioCues}, {d.check, &d.checkLevels}};
   for (const auto& [option, path] : paths) {
     if (option->count() && path->empty()) return BadValue(option, *path, "a path", err);
   }
@@ -173,6 +177,7 @@ int Check(Declared& d, std::ostream& err) {
   if (d.atFrame->count() && !d.screenshot->count()) return Refuse("--at-frame needs --screenshot FILE", err);
   if (d.screenshot->count() && o.headless)
     return Refuse("--screenshot draws in a window; it cannot be used with --headless", err);
+  if (d.audioCues->count() && !d.audioOut->count()) return Refuse("--audio-cues needs --audio-out FILE", err);
   if (d.mute->count() && o.headless)
     return Refuse("--mute silences the window's speakers; a headless run has none", err);
   if (d.screen->count() && !o.headless)
@@ -182,7 +187,7 @@ int Check(Declared& d, std::ostream& err) {
     const CLI::Option* runOnly[] = {d.frames,     d.seconds, d.seed,       d.prefs,   d.script,
                                     d.trace,      d.positions, d.levelsDir, d.autoplay, d.screenshot,
                                     d.atFrame,    d.frameStats, d.shadows,  d.levelsOption, d.screen,
-                                    d.audioOut,   d.mute};
+                                    d.audioOut,   d.audioCues, d.mute};
     for (const CLI::Option* option : runOnly) {
       if (option->count() == 0) continue;
       err << "--check-levels runs alone; it takes no " << option->get_name() << "\n";

@@ -129,7 +129,8 @@ int RunSetup::Start(const RunOptions& options, const RunInputs& inputs, std::ost
       {"--positions", &options.positions},
       {"--screenshot", &options.screenshot},
       {"--screen", &options.screen},
-      {"--audio-out", &options.audioOut}};
+      {"--audio-out", &options.audioOut},
+      {"--audio-cues", &options.audioCues}};
   for (const auto& [name, output] : outputs) {
     if (output->empty()) continue;
     for (const auto& [what, file] : files) {
@@ -162,7 +163,8 @@ int RunSetup::Start(const RunOptions& options, const RunInputs& inputs, std::ost
   // written is bad input, like a trace path. A file made only to find out goes again.
   const std::pair<const char*, const std::string*> atEnd[] = {{"the screenshot", &options.screenshot},
                                                               {"the screen file", &options.screen},
-                                                              {"the audio file", &options.audioOut}};
+                                                              {"the audio file", &options.audioOut},
+                                                              {"the cue file", &options.audioCues}};
   for (const auto& [what, path] : atEnd) {
     if (path->empty()) continue;
     std::error_code ec;

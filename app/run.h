@@ -49,6 +49,7 @@ struct RunOptions {
   std::string positions;
   std::string screen;  // the screen on show and its texts at the end of a headless run
   std::string audioOut;  // the run's sound as a WAV, mixed from the game's frame times
+  std::string audioCues;  // a JSON line for every sound posted (with audioOut)
   bool mute = false;     // the window opens no audio device
   bool log = false;
   bool autoplay = false;

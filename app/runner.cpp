@@ -89,6 +89,12 @@ int Play(const RunOptions& options, std::ostream& out, std::ostream& err) {
     }
   }
   Session session(inputs, options.autoplay, err, options.levels.has_value());
+  if (!options.audioCues.empty()) {
+    if (std::string error; !recorder.OpenCues(options.audioCues, error)) {
+      err << "orbit-strike: " << error << '\n';
+      return kExitBadInput;
+    }
+  }
   if (recorder.open()) session.RecordTo(&recorder);
   FrameStats stats;
   const long long ran = RunHeadless(session, setup, options.levels, options.frameStats ? &stats : nullptr, err);

@@ -97,6 +97,12 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
     return kExitBadInput;
   }
   Session session(inputs, options.autoplay, err);
+  if (!options.audioCues.empty()) {
+    if (std::string error; !recorder.OpenCues(options.audioCues, error)) {
+      err << "orbit-strike: " << error << '\n';
+      return kExitBadInput;
+    }
+  }
   if (recorder.open()) session.RecordTo(&recorder);
   FrameStats stats;
   double drawSeconds = 0.0;

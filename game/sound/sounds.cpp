@@ -42,6 +42,7 @@ bool Sounds::Live() {
 float Sounds::Variation() { return kDetune[variation_++ % kDetune.size()]; }
 
 void Sounds::Post(SoundId sound, float gain, float pan, float pitch, std::uint32_t tag) {
+  if (posted) posted(sound, gain, pan);
   for (host::audio::Mixer* mixer : mixers_)
     if (mixer) mixer->Play(Index(sound), gain, pan, pitch, tag);
 }

@@ -53,6 +53,8 @@ class Sounds {
   static void StartLoop(SoundLoop loop, SoundId sound, const host::Vec3& where);
   static void StopLoop(SoundLoop loop);
   static void SetMusic(MusicMood mood) { mood_ = mood; }
+  /// Told of every sound posted (a cue log); none by default.
+  static inline void (*posted)(SoundId sound, float gain, float pan) = nullptr;
 
   /// Once a frame, before the scene steps: applies the sound setting (off: silence from now
   /// on; on again: the music and the loops that still play come back) and the music mood.
