@@ -7,6 +7,7 @@ namespace host::audio {
 namespace {
 
 constexpr float kFixedOne = 4294967296.0f;  // 2^32: one sample in a voice's position
+constexpr std::uint64_t kUnity = std::uint64_t{1} << 32;  // the step of a voice at its own pitch
 constexpr float kFadeFrames = 0.005f * kSampleRate;  // a stop's fade: short, but no click
 constexpr float kMasterFadeFrames = 0.01f * kSampleRate;
 constexpr float kMusicFadeFrames = 0.3f * kSampleRate;
@@ -201,7 +202,16 @@ void Mixer::MixVoice(Voice& v, float* out, std::size_t frames) {
     std::uint64_t pos = v.position;
     const std::uint64_t step = v.step;
     float* o = out + 2 * i;
-    if (v.envelopeStep == 0.0f) {
+    if (v.envelopeStep == 0.0f && step == kUnity && static_cast<std::uint32_t>(pos) == 0) {
+      // At its own pitch a voice reads its samples as they are: a loop the compiler vectorizes.
+      const float gl = v.left * v.envelope, gr = v.right * v.envelope;
+      const float* in = s + static_cast<std::size_t>(pos >> 32);
+      for (std::size_t k = 0; k < n; ++k) {
+        o[2 * k] += in[k] * gl;
+        o[2 * k + 1] += in[k] * gr;
+      }
+      pos += step * n;
+    } else if (v.envelopeStep == 0.0f) {
       const float gl = v.left * v.envelope, gr = v.right * v.envelope;
       for (std::size_t k = 0; k < n; ++k) {
         const std::size_t at = static_cast<std::size_t>(pos >> 32);
