@@ -38,12 +38,14 @@ Bank& TheBank() {
   return b;
 }
 
+// Arg: how many of the 32 voices play detuned.
 void BM_Mixer(benchmark::State& state) {
+  const auto detuned = static_cast<int>(state.range(0));
   host::audio::Mixer mixer(TheBank().bank);
   std::vector<float> out(2 * kCallback);
   for (auto _ : state) {
     for (int i = 0; i < kVoices; ++i)
-      mixer.Play(static_cast<std::uint16_t>(i), 0.8f, i % 3 ? 0.5f : -0.5f, i % 2 ? 1.0f : 1.03f);
+      mixer.Play(static_cast<std::uint16_t>(i), 0.8f, i % 3 ? 0.5f : -0.5f, i < detuned ? 1.03f : 1.0f);
     for (std::size_t done = 0; done < kSecond; done += kCallback) {
       mixer.Fill(out.data(), kCallback);
       benchmark::DoNotOptimize(out.data());
@@ -76,14 +78,16 @@ void BM_SumBuffers(benchmark::State& state) {
 }
 
 BENCHMARK(BM_SumBuffers)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Mixer)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Mixer)->Arg(16)->Arg(0)->Arg(32)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
 int main(int argc, char** argv) {
   return bench::Main(argc, argv, 9, [](const bench::Medians& m) {
-    const bool ok = bench::PrintRatio("audio_mix", m, "BM_Mixer", "BM_SumBuffers");
-    if (const double mixer = m.Of("BM_Mixer"); mixer > 0.0)
+    const bool ok = bench::PrintRatio("audio_mix", m, "BM_Mixer/16", "BM_SumBuffers");
+    bench::PrintLine("info", "audio_mix_own_pitch", m, "BM_Mixer/0", "BM_SumBuffers");
+    bench::PrintLine("info", "audio_mix_all_detuned", m, "BM_Mixer/32", "BM_SumBuffers");
+    if (const double mixer = m.Of("BM_Mixer/16"); mixer > 0.0)
       std::printf("info audio_callback_us %.2f\n", mixer * 1e6 / (static_cast<double>(kSecond) / kCallback));
     return ok;
   });

@@ -185,8 +185,8 @@ void Mixer::StepMusic() {
   musicStep_ = (musicStep_ + 1) % std::clamp(loop.stepCount, 1, 32);
 }
 
-void Mixer::MixVoice(Voice& v, float* out, std::size_t frames) {
-  const float* s = v.sound->samples.data();
+void Mixer::MixVoice(Voice& v, float* out, std::size_t frames, float* __restrict scratch) {
+  const float* __restrict s = v.sound->samples.data();
   const std::uint64_t end = static_cast<std::uint64_t>(v.sound->frames) << 32;
   std::size_t i = 0;
   while (i < frames) {
@@ -201,25 +201,29 @@ void Mixer::MixVoice(Voice& v, float* out, std::size_t frames) {
     const std::size_t n = static_cast<std::size_t>(std::min<std::uint64_t>(frames - i, left));
     std::uint64_t pos = v.position;
     const std::uint64_t step = v.step;
-    float* o = out + 2 * i;
+    float* __restrict o = out + 2 * i;
     if (v.envelopeStep == 0.0f && step == kUnity && static_cast<std::uint32_t>(pos) == 0) {
       // At its own pitch a voice reads its samples as they are: a loop the compiler vectorizes.
       const float gl = v.left * v.envelope, gr = v.right * v.envelope;
-      const float* in = s + static_cast<std::size_t>(pos >> 32);
+      const float* __restrict in = s + static_cast<std::size_t>(pos >> 32);
       for (std::size_t k = 0; k < n; ++k) {
         o[2 * k] += in[k] * gl;
         o[2 * k + 1] += in[k] * gr;
       }
       pos += step * n;
     } else if (v.envelopeStep == 0.0f) {
-      const float gl = v.left * v.envelope, gr = v.right * v.envelope;
+      // Detuned: resampled first (the reads go where the pitch takes them), then spread to
+      // both channels in a loop the compiler vectorizes.
       for (std::size_t k = 0; k < n; ++k) {
         const std::size_t at = static_cast<std::size_t>(pos >> 32);
         const float frac = static_cast<float>(static_cast<std::uint32_t>(pos)) * (1.0f / kFixedOne);
-        const float x = s[at] + (s[at + 1] - s[at]) * frac;
-        o[2 * k] += x * gl;
-        o[2 * k + 1] += x * gr;
+        scratch[k] = s[at] + (s[at + 1] - s[at]) * frac;
         pos += step;
+      }
+      const float gl = v.left * v.envelope, gr = v.right * v.envelope;
+      for (std::size_t k = 0; k < n; ++k) {
+        o[2 * k] += scratch[k] * gl;
+        o[2 * k + 1] += scratch[k] * gr;
       }
     } else {
       float e = v.envelope;
@@ -262,14 +266,14 @@ void Mixer::Fill(float* out, std::size_t frames) {
     }
     float* o = out + 2 * done;
     for (Voice& v : voices_)
-      if (v.sound) MixVoice(v, o, n);
+      if (v.sound) MixVoice(v, o, n, scratch_.data());
 
     bool music = false;
     for (Voice& v : music_) music |= v.sound != nullptr;
     if (music || musicGain_ != musicTarget_) {
       std::fill(musicBus_.begin(), musicBus_.begin() + 2 * n, 0.0f);
       for (Voice& v : music_)
-        if (v.sound) MixVoice(v, musicBus_.data(), n);
+        if (v.sound) MixVoice(v, musicBus_.data(), n, scratch_.data());
       const float fade = 1.0f / kMusicFadeFrames;
       for (std::size_t k = 0; k < n; ++k) {
         if (musicGain_ < musicTarget_) musicGain_ = std::min(musicTarget_, musicGain_ + fade);

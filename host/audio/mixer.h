@@ -84,7 +84,8 @@ class Mixer {
   Voice& FreeOrQuietest();
   Voice& FreeOrOldestMusic();
   static float Loudness(const Voice& v);
-  static void MixVoice(Voice& v, float* out, std::size_t frames);
+  /// Adds up to kChunk frames of a voice into out; scratch holds kChunk floats.
+  static void MixVoice(Voice& v, float* out, std::size_t frames, float* scratch);
   void StepMusic();
   void Finish(float* out, std::size_t frames);
 
@@ -95,6 +96,7 @@ class Mixer {
   std::array<Voice, kVoices> voices_{};
   std::array<Voice, kMusicVoices> music_{};
   std::array<float, kChunk * 2> musicBus_{};
+  std::array<float, kChunk> scratch_{};
   std::uint64_t serial_ = 0;
   std::uint64_t stolen_ = 0;
 
