@@ -42,6 +42,8 @@ bool Sounds::Live() {
 float Sounds::Variation() { return kDetune[variation_++ % kDetune.size()]; }
 
 void Sounds::Post(SoundId sound, float gain, float pan, float pitch, std::uint32_t tag) {
+  // Sound turned on during this frame (its button's own click): the mixers hear so first.
+  if (sentAny_ && UIManager::soundEnabled != sentEnabled_) ApplySetting();
   if (posted) posted(sound, gain, pan);
   for (host::audio::Mixer* mixer : mixers_)
     if (mixer) mixer->Play(Index(sound), gain, pan, pitch, tag);
@@ -96,13 +98,20 @@ void Sounds::PostMusic() {
 void Sounds::BeginFrame() {
   playedThisFrame_.fill(0);
   if (std::none_of(mixers_.begin(), mixers_.end(), [](const host::audio::Mixer* m) { return m != nullptr; })) return;
+  ApplySetting();
+}
+
+void Sounds::ApplySetting() {
   const bool enabled = UIManager::soundEnabled;
   if (!sentAny_ || enabled != sentEnabled_) {
     // The first word is immediate, so a run that starts with sound off is silent from its
     // first sample; later changes fade so they do not click.
     for (host::audio::Mixer* mixer : mixers_)
       if (mixer) mixer->SetMaster(enabled ? 1.0f : 0.0f, !sentAny_);
-    if (enabled && sentAny_) {
+    const bool restart = enabled && sentAny_;
+    sentEnabled_ = enabled;
+    sentAny_ = true;
+    if (restart) {
       // Silencing ended what was playing; a loop the game still runs starts again.
       for (std::size_t i = 0; i < loops_.size(); ++i) {
         LoopState& state = loops_[i];
@@ -114,8 +123,6 @@ void Sounds::BeginFrame() {
         StartLoop(tag, state.sound, state.where);
       }
     }
-    sentEnabled_ = enabled;
-    sentAny_ = true;
     PostMusic();
     return;
   }

@@ -67,6 +67,7 @@ class Sounds {
   static bool Live();
   static void Post(SoundId sound, float gain, float pan, float pitch, std::uint32_t tag);
   static void PostMusic();
+  static void ApplySetting();
 
   static inline std::array<host::audio::Mixer*, kMaxMixers> mixers_{};
   static inline host::Ref<host::Camera> listener_;

@@ -68,6 +68,18 @@ TEST(Sounds, ARunThatStartsWithSoundOffIsExactlySilentEvenWithMusic) {
   EXPECT_GT(loudest, 0.01f) << "the menu music once sound is on";
 }
 
+TEST(Sounds, TheClickThatTurnsSoundOnIsHeard) {
+  UIManager::soundEnabled = false;
+  Rig rig;
+  rig.Frame();
+  UIManager::soundEnabled = true;  // the button's handler, then its click, within one frame
+  Sounds::PlayFlat(SoundId::ButtonClick);
+  rig.mixer.Fill(rig.out.data(), 800);
+  float peak = 0.0f;
+  for (float v : rig.out) peak = std::max(peak, std::abs(v));
+  EXPECT_GT(peak, 0.01f);
+}
+
 TEST(Sounds, OneSoundIsHeardAtMostAFewTimesAFrame) {
   UIManager::soundEnabled = true;
   Rig rig;
