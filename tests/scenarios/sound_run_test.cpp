@@ -119,3 +119,53 @@ TEST_F(HeadlessRun, TheAudioFileIsRefusedWhenItIsAnInputOrCannotBeWritten) {
 }
 
 }  // namespace
+
+namespace {
+
+// The window under an X server (skipped without one), its audio device chosen through SDL's
+// driver variable: one that opens (SDL's dummy output) and one that is not there.
+class WindowSound : public HeadlessRun {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set); scripts/test starts Xvfb";
+    HeadlessRun::SetUp();
+    const char* asan = std::getenv("ASAN_OPTIONS");  // Mesa's unloaded modules leak at exit
+    ::setenv("ASAN_OPTIONS", ((asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
+  }
+  void TearDown() override {
+    ::unsetenv("SDL_AUDIODRIVER");
+    HeadlessRun::TearDown();
+  }
+  static std::size_t Count(const std::string& text, const std::string& what) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+  }
+};
+
+TEST_F(WindowSound, ADeviceThatOpensIsSaidInOneLineAndNoneNeverStopsTheGame) {
+  const std::vector<std::string> run{"--frames", "40", "--script", kArmoury + "/touch.jsonl", "--levels-dir", kArmoury};
+  auto with = [&](std::vector<std::string> extra) {
+    std::vector<std::string> args = run;
+    args.insert(args.end(), extra.begin(), extra.end());
+    return args;
+  };
+  std::string err;
+  ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+  ASSERT_EQ(Game(with({"--prefs", Path("a.json")}), &err), 0) << err;
+  EXPECT_EQ(Count(Read("out.txt"), "orbit-strike: sound: playing through dummy"), 1u) << Read("out.txt");
+  EXPECT_EQ(Count(err, "no audio device"), 0u) << err;
+
+  ::setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+  ASSERT_EQ(Game(with({"--prefs", Path("b.json"), "--audio-out", Path("b.wav")}), &err), 0) << err;
+  EXPECT_EQ(Count(err, "orbit-strike: sound: no audio device"), 1u) << err;
+  EXPECT_EQ(Count(err, "playing on silently"), 1u) << err;
+  EXPECT_NE(Read("out.txt").find("ran 40 frames in a window"), std::string::npos) << Read("out.txt");
+  EXPECT_NE(Read("b.wav").find_first_not_of('\0', 44), std::string::npos) << "the recording does not need a device";
+
+  ASSERT_EQ(Game(with({"--prefs", Path("c.json"), "--mute"}), &err), 0) << err;
+  EXPECT_EQ(Read("out.txt").find("sound:"), std::string::npos) << "muted: no device is looked for";
+  EXPECT_EQ(err.find("sound:"), std::string::npos) << err;
+}
+
+}  // namespace
