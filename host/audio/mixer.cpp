@@ -10,6 +10,7 @@ constexpr float kFixedOne = 4294967296.0f;  // 2^32: one sample in a voice's pos
 constexpr std::uint64_t kUnity = std::uint64_t{1} << 32;  // the step of a voice at its own pitch
 constexpr float kFadeFrames = 0.005f * kSampleRate;  // a stop's fade: short, but no click
 constexpr float kMasterFadeFrames = 0.01f * kSampleRate;
+constexpr float kStealFadeFrames = 0.0015f * kSampleRate;
 constexpr float kMusicFadeFrames = 0.3f * kSampleRate;
 // Falls by 1/e in 120 ms: the limiter lets go slowly, so it does not pump.
 const float kLimiterRelease = std::exp(-1.0f / (0.12f * kSampleRate));
@@ -130,6 +131,12 @@ Mixer::Voice& Mixer::FreeOrQuietest() {
     }
   }
   ++stolen_;
+  // The voice taken fades out over a millisecond on the side instead of stopping dead (a click).
+  Voice& tail = fading_[fadingNext_++ % fading_.size()];
+  tail = *best;
+  tail.releasing = true;
+  tail.envelopeStep = -std::max(tail.envelope, 1e-3f) / kStealFadeFrames;
+  tail.tag = 0;
   return *best;
 }
 
@@ -267,6 +274,8 @@ void Mixer::Fill(float* out, std::size_t frames) {
     float* o = out + 2 * done;
     for (Voice& v : voices_)
       if (v.sound) MixVoice(v, o, n, scratch_.data());
+    for (Voice& v : fading_)
+      if (v.sound) MixVoice(v, o, n, scratch_.data());
 
     bool music = false;
     for (Voice& v : music_) music |= v.sound != nullptr;
@@ -301,8 +310,10 @@ void Mixer::Finish(float* out, std::size_t frames) {
     out[2 * i + 1] = std::clamp(r * g, -kCeiling, kCeiling) + 0.0f;
   }
   if (limiterEnvelope_ < 1e-9f) limiterEnvelope_ = 0.0f;  // no denormals while quiet
-  if (master_ == 0.0f && masterTarget_ == 0.0f)
-    for (Voice& v : voices_) v.sound = nullptr;  // silenced: what was playing is over
+  if (master_ == 0.0f && masterTarget_ == 0.0f) {  // silenced: what was playing is over
+    for (Voice& v : voices_) v.sound = nullptr;
+    for (Voice& v : fading_) v.sound = nullptr;
+  }
 }
 
 }  // namespace host::audio

@@ -3,7 +3,8 @@
 // render to a file). One thread posts commands (play, stop, music, master gain) through a
 // lock-free queue; one thread calls Fill. Fill takes no lock, allocates nothing and makes no
 // system call. A fixed pool of voices; when all are busy the quietest (the oldest of equals)
-// is taken. The music loop has voices of its own. A peak limiter keeps the sum under full
+// is taken, and fades out in a millisecond beside the pool rather than stopping with a click.
+// The music loop has voices of its own. A peak limiter keeps the sum under full
 // scale. The mixer reads the bank and the music loops it is given; their owner keeps them.
 #pragma once
 
@@ -95,6 +96,8 @@ class Mixer {
 
   std::array<Voice, kVoices> voices_{};
   std::array<Voice, kMusicVoices> music_{};
+  std::array<Voice, 8> fading_{};  // voices given up, fading out
+  std::size_t fadingNext_ = 0;
   std::array<float, kChunk * 2> musicBus_{};
   std::array<float, kChunk> scratch_{};
   std::uint64_t serial_ = 0;

@@ -32,15 +32,17 @@ using host::audio::SoundBank;
 using host::audio::SoundRecipe;
 using host::audio::Waveform;
 
-// 0: a full-scale square held a second; 1: a loop; 2: a short blip.
+// 0: a full-scale square held a second; 1: a loop; 2: a short blip; 3: a slow 20 Hz sine held.
 std::vector<SoundRecipe> Recipes() {
-  std::vector<SoundRecipe> r(3);
+  std::vector<SoundRecipe> r(4);
   r[0] = {.name = "loud", .wave = Waveform::Square, .startHz = 200, .endHz = 200, .attackSeconds = 0.001f,
           .decaySeconds = 1.0f, .sustainLevel = 1.0f, .releaseSeconds = 0.01f, .lengthSeconds = 1.0f, .gain = 1.0f};
   r[1] = {.name = "hum", .wave = Waveform::Sine, .startHz = 100, .endHz = 100, .attackSeconds = 0.01f,
           .releaseSeconds = 0.02f, .lengthSeconds = 0.1f, .gain = 0.5f, .loop = true};
   r[2] = {.name = "blip", .wave = Waveform::Sine, .startHz = 1000, .endHz = 1000, .attackSeconds = 0.001f,
           .decaySeconds = 0.02f, .releaseSeconds = 0.005f, .lengthSeconds = 0.03f, .gain = 0.5f};
+  r[3] = {.name = "slow", .wave = Waveform::Sine, .startHz = 20, .endHz = 20, .attackSeconds = 0.001f,
+          .sustainLevel = 1.0f, .releaseSeconds = 0.01f, .lengthSeconds = 1.0f, .gain = 1.0f};
   return r;
 }
 
@@ -93,6 +95,23 @@ TEST(Mixer, AFullPoolGivesUpItsQuietestVoiceAndOfEqualsTheOldest) {
   EXPECT_EQ(rig.mixer.tagged(100), 0);
   EXPECT_EQ(rig.mixer.tagged(101), 1);
   EXPECT_EQ(rig.mixer.tagged(98), 1);
+}
+
+TEST(Mixer, AVoiceGivenUpFadesInsteadOfClicking) {
+  Rig rig;
+  // A full pool of slow sines, a quarter cycle in: each at its crest, the mix barely moving.
+  for (int i = 0; i < Mixer::kVoices; ++i) rig.mixer.Play(3, 0.015f, 0.0f, 1.0f);
+  rig.mixer.Fill(rig.out.data(), 600);
+  float last = rig.out[2 * 599];
+  rig.mixer.Play(3, 0.015f, 0.0f, 1.0f);  // takes one of them
+  rig.mixer.Fill(rig.out.data(), 480);
+  float jump = 0.0f;
+  for (std::size_t i = 0; i < 480; ++i) {
+    jump = std::max(jump, std::abs(rig.out[2 * i] - last));
+    last = rig.out[2 * i];
+  }
+  EXPECT_EQ(rig.mixer.stolen(), 1u);
+  EXPECT_LT(jump, 0.005f) << "a voice of 0.015 stopping dead would jump by that much";
 }
 
 TEST(Mixer, NothingAllocatesWhileMixingOrPostingEvenWhenThePoolOverflows) {
