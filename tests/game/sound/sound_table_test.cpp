@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <numbers>
 #include <set>
 #include <string>
 
@@ -20,9 +21,9 @@ double Centroid(const std::vector<float>& s, std::size_t frames) {
   double weighted = 0.0, total = 0.0;
   for (double hz = 20.0; hz < 16000.0; hz += hz < 1000.0 ? 20.0 : 100.0) {
     double re = 0.0, im = 0.0;
-    const double w = 2.0 * M_PI * hz / host::audio::kSampleRate;
+    const double w = 2.0 * std::numbers::pi * hz / host::audio::kSampleRate;
     for (std::size_t i = 0; i < frames; ++i) {
-      const double hann = 0.5 - 0.5 * std::cos(2.0 * M_PI * static_cast<double>(i) / static_cast<double>(frames));
+      const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(frames));
       re += s[i] * hann * std::cos(w * static_cast<double>(i));
       im += s[i] * hann * std::sin(w * static_cast<double>(i));
     }
