@@ -7,8 +7,23 @@
 
 namespace app {
 
+namespace {
+const double kLogGrowth = std::log(Histogram::kGrowth);
+}  // namespace
+
+Histogram::Histogram() : bins_(kBins, 0) {}
+
+double Histogram::BinStart(int i) {
+  if (i <= kLinearBins) return i * kBinSeconds;
+  return kLinearSeconds * std::exp((i - kLinearBins) * kLogGrowth);
+}
+
 void Histogram::Add(double seconds) {
-  const double bin = seconds > 0.0 ? std::floor(seconds / kBinSeconds) : 0.0;  // NaN goes in the first bin
+  double bin = 0.0;  // NaN and what is not above 0 go in the first bin
+  if (seconds >= kLinearSeconds)
+    bin = kLinearBins + std::floor(std::log(seconds / kLinearSeconds) / kLogGrowth);
+  else if (seconds > 0.0)
+    bin = std::floor(seconds / kBinSeconds);
   bins_[static_cast<std::size_t>(std::min(bin, static_cast<double>(kBins - 1)))]++;
   ++count_;
 }
@@ -19,10 +34,10 @@ double Histogram::Quantile(double q) const {
   const auto rank = static_cast<long long>(std::max(1.0, std::ceil(q * static_cast<double>(count_))));
   long long seen = 0;
   for (int i = 0; i < kBins; ++i) {
-    seen += bins_[static_cast<std::size_t>(i)];
-    if (seen >= rank) return (i + 0.5) * kBinSeconds;
+    seen += static_cast<long long>(bins_[static_cast<std::size_t>(i)]);
+    if (seen >= rank) return (BinStart(i) + BinStart(i + 1)) / 2;
   }
-  return kBins * kBinSeconds;
+  return BinStart(kBins);
 }
 
 void FrameStats::Print(std::ostream& out) const {

@@ -1,26 +1,36 @@
-// FrameStats: the game time and draw time of each frame, kept as histograms of 10 us bins up
-// to 200 ms (longer frames go in the last bin), so a run of any length records without
-// allocating; at exit it gives the median and the 99th percentile of each.
+// FrameStats: the game time and draw time of each frame, kept as histograms: 10 us bins up to
+// 200 ms, then bins 0.1% wide up to 10^7 s (longer frames, and bad samples, go in the end bins),
+// so a run of any length with frames of any length records without allocating and reports
+// within 10 us or 0.1%; at exit it gives the median and the 99th percentile of each.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <iosfwd>
+#include <vector>
 
 namespace app {
 
 class Histogram {
  public:
+  /// Width of the linear bins, and how far they reach.
   static constexpr double kBinSeconds = 10e-6;
-  static constexpr int kBins = 20000;
+  static constexpr int kLinearBins = 20000;
+  static constexpr double kLinearSeconds = kBinSeconds * kLinearBins;
+  /// Each bin past the linear ones is this much wider than the one before.
+  static constexpr double kGrowth = 1.001;
+  /// All bins; the last ends past 10^7 s.
+  static constexpr int kBins = kLinearBins + 17740;
 
+  Histogram();
   void Add(double seconds);
   long long count() const { return count_; }
   /// The time below which the fraction q of the samples lie (the bin's middle), seconds.
   double Quantile(double q) const;
+  /// Where bin i starts, seconds.
+  static double BinStart(int i);
 
  private:
-  std::array<std::uint32_t, kBins> bins_{};
+  std::vector<std::uint64_t> bins_;  // made once, here; Add never allocates
   long long count_ = 0;
 };
 

@@ -12,6 +12,9 @@
 namespace app {
 
 void LevelReport::Awake() {
+  // Named as it loads, not only as it starts: a level can end before its start button is
+  // pressed (its enemies falling to their deaths), and its line still names it.
+  Level::loadedLevel.Subscribe<&LevelReport::Started>(this);
   Level::startThisLevel.Subscribe<&LevelReport::Started>(this);
   Level::finishState.Subscribe<&LevelReport::Finished>(this);
 }

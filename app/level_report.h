@@ -1,5 +1,6 @@
 // LevelReport: notes each level played in a run and writes one line per level end to err:
-// the sector, won or lost, the game time since the level started, the coin balance after the
+// the sector, won or lost, the game time since the level started (or loaded, for one that
+// ended before its start), the coin balance after the
 // credit, and for a win the deaths it took. The runner stops a --levels run on its count of
 // wins. A component of the run's scene; it lives as long as the scene.
 #pragma once

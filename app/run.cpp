@@ -80,13 +80,18 @@ bool SameFile(const fs::path& a, const fs::path& b) {
   return !ea && !eb && ca == cb;
 }
 
-long long FrameBudget(const RunOptions& options) {
+// A window that plays in real time takes --seconds as game time, not as frames.
+bool ClockedWindow(const RunOptions& options, const RunInputs& inputs) {
+  return !options.headless && options.screenshot.empty() && inputs.script.empty();
+}
+
+long long FrameBudget(const RunOptions& options, bool clocked) {
   const bool window = !options.headless;
   long long frames = options.frames ? *options.frames : RunSetup::kUnbounded;
   if (!options.frames && !options.seconds && !window)
     frames = options.levels ? static_cast<long long>(*options.levels) * kFramesPerLevelCap : kDefaultFrames;
   if (window && !options.screenshot.empty()) frames = std::min(frames, options.atFrame);
-  if (options.seconds) {
+  if (options.seconds && !clocked) {
     auto bySeconds = static_cast<long long>(std::ceil(*options.seconds * kHeadlessFramesPerSecond - 1e-6));
     frames = std::min(frames, bySeconds);
   }
@@ -112,7 +117,10 @@ RunSetup::~RunSetup() {
 }
 
 int RunSetup::Start(const RunOptions& options, const RunInputs& inputs, std::ostream& err) {
-  frames_ = FrameBudget(options);
+  const bool clocked = ClockedWindow(options, inputs);
+  frames_ = FrameBudget(options, clocked);
+  if (clocked) gameSeconds_ = options.seconds;
+  if (gameSeconds_ && *gameSeconds_ <= 0.0) frames_ = 0;
   // Everything is checked before anything is opened for writing.
   const fs::path prefs = options.prefs.empty() ? host::Preferences::DefaultPath() : fs::path(options.prefs);
   fs::path prefsFile;

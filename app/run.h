@@ -98,11 +98,16 @@ class RunSetup {
   /// for a window, which runs until it is closed. A screenshot run stops at its frame.
   long long frameBudget() const { return frames_; }
   bool bounded() const { return frames_ != kUnbounded; }
+  /// --seconds in a window that plays in real time (no script, no screenshot): there frames
+  /// last as long as they take, so the run is bounded by the game time itself, not by
+  /// seconds x 60 frames. Empty otherwise (the bound is in frameBudget).
+  std::optional<double> gameSecondsBudget() const { return gameSeconds_; }
 
   static constexpr long long kUnbounded = std::numeric_limits<long long>::max();
 
  private:
   long long frames_ = kDefaultFrames;
+  std::optional<double> gameSeconds_;
   std::string trace_;
   bool tracing_ = false;
   std::string positions_;

@@ -116,6 +116,7 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
   };
 
   const long long frames = setup.frameBudget();
+  const std::optional<double> gameSeconds = setup.gameSecondsBudget();
   auto last = Clock::now();
   auto tick = last;
   long long ran = 0;
@@ -147,6 +148,7 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
       break;
     }
     window.Swap();
+    if (gameSeconds && host::Time::time() >= *gameSeconds - 1e-9) break;
     if (!screenshot) {
       const int rate = host::Time::targetFrameRate() > 0 ? host::Time::targetFrameRate() : 60;
       tick += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));

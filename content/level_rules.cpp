@@ -1,6 +1,7 @@
 #include "content/level_rules.h"
 
 #include <charconv>
+#include <cstdio>
 #include <string>
 
 #include "content/detail/line_of_fire.h"
@@ -13,11 +14,18 @@ namespace {
 // A delay read from a file as 1/60 written out (0.0166667) is one frame, not less.
 constexpr float kFrameFloor = kOneFrameSeconds * (1.0f - 1e-4f);
 
-// The shortest text that reads back as the same float: 0.001, not 0.0010000000474974513.
+// The shortest text that reads back as the same float: 0.001, not 0.0010000000474974513. A
+// value too small for a float (1e-300) is read as 0, and says so.
 std::string Number(float v) {
   char text[32];
   const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  return std::string(text, end);
+  return std::string(text, end) + (v == 0.0f ? " as the game reads it" : "");
+}
+
+std::string Distance(float v) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.1f", static_cast<double>(v));
+  return text;
 }
 
 void CheckCount(const LevelData& level, std::vector<LevelError>& errors) {
@@ -72,7 +80,7 @@ void CheckReach(const LevelData& level, std::vector<LevelError>& errors) {
     const std::string who = "enemy " + host::Quote(enemy.id);
     if (reach.kind == detail::Reach::Kind::OutOfRange)
       errors.push_back({level.file, at,
-                        who + " is " + Number(reach.nearest) +
+                        who + " is " + Distance(reach.nearest) +
                             " units from the nearest point of the orbit, beyond "
                             "the guns' aim range of " +
                             Number(Guns::kAimRange) + ": no shot can reach it"});

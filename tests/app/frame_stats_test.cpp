@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <limits>
 #include <sstream>
 
@@ -21,14 +22,30 @@ TEST(Histogram, QuantilesAreTheMiddleOfTheBinWhereTheirRankFalls) {
   EXPECT_NEAR(h.Quantile(0.0), 1e-3 + half, 1e-9) << "the smallest sample";
 }
 
+TEST(Histogram, FramesOfAnyLengthAreReportedWithinATenthOfAPercent) {
+  // Past 200 ms the bins grow by 0.1% each: a 600 ms frame reads 600 ms, not the end of a bin.
+  for (double seconds : {0.1999, 0.2, 0.6, 2.5, 42.0, 3600.0, 9.9e6}) {
+    SCOPED_TRACE(seconds);
+    app::Histogram h;
+    for (int i = 0; i < 5; ++i) h.Add(seconds);
+    h.Add(seconds / 2);
+    EXPECT_NEAR(h.Quantile(0.5), seconds, std::max(seconds * 0.0005, app::Histogram::kBinSeconds / 2));
+    EXPECT_NEAR(h.Quantile(0.99), seconds, std::max(seconds * 0.0005, app::Histogram::kBinSeconds / 2));
+  }
+}
+
 TEST(Histogram, LongAndBadSamplesLandInTheEndBins) {
   app::Histogram h;
-  h.Add(5.0);  // far past the last bin
+  h.Add(1e12);  // far past the last bin
+  h.Add(std::numeric_limits<double>::infinity());
   h.Add(-1.0);
   h.Add(std::numeric_limits<double>::quiet_NaN());
-  EXPECT_EQ(h.count(), 3);
+  h.Add(0.0);
+  EXPECT_EQ(h.count(), 5);
   EXPECT_NEAR(h.Quantile(0.5), app::Histogram::kBinSeconds / 2, 1e-12);
-  EXPECT_NEAR(h.Quantile(1.0), (app::Histogram::kBins - 0.5) * app::Histogram::kBinSeconds, 1e-9);
+  const double last = (app::Histogram::BinStart(app::Histogram::kBins - 1) + app::Histogram::BinStart(app::Histogram::kBins)) / 2;
+  EXPECT_DOUBLE_EQ(h.Quantile(1.0), last);
+  EXPECT_GT(app::Histogram::BinStart(app::Histogram::kBins - 1), 1e7) << "the bins reach past 10^7 s";
 }
 
 TEST(FrameStats, PrintsGameAndDrawOrSaysThereWasNoDrawing) {

@@ -56,6 +56,21 @@ TEST_F(WindowShot, TheSameScriptAndSeedGiveTheSamePictureAtTheHeadlessMoment) {
   EXPECT_NE(Read("a.jsonl").find("Level::startThisLevel"), std::string::npos) << "the script started the level";
 }
 
+TEST_F(WindowShot, SecondsBoundTheGameTimeOfARealTimeWindow) {
+  // Frames in a real-time window last as long as they take (software GL: longer than 1/60 s),
+  // so the run ends on game time, at the first frame that reaches it.
+  ASSERT_EQ(Game({"--autoplay", "--seconds", "1.5", "--levels-dir", Path("levels"), "--prefs", Path("prefs.json")},
+                 &err_),
+            0)
+      << err_;
+  const std::string out = Read("out.txt");
+  const std::size_t at = out.find(" s of game time)");
+  ASSERT_NE(at, std::string::npos) << out;
+  const double gameTime = std::stod(out.substr(out.rfind('(', at) + 1));
+  EXPECT_GE(gameTime, 1.5) << out;
+  EXPECT_LE(gameTime, 1.5 + 1.0 / 3.0 + 1e-3) << "one frame at most past it (a frame is capped at 1/3 s): " << out;
+}
+
 TEST_F(WindowShot, ClosingTheWindowEndsTheRunCleanlyWithProgressSaved) {
   // The bot presses start after a second on the menu, which counts and saves a level start.
   const std::string prefs = Path("prefs.json"), out = Path("run-out.txt"), err = Path("run-err.txt");
