@@ -1,5 +1,7 @@
 #include "game/weapons/gun.h"
 
+#include <algorithm>
+
 #include "game/enemies/enemy.h"
 #include "game/flow/level.h"
 #include "game/flow/scene_controller.h"
@@ -17,6 +19,7 @@ using UpdateSys::UpdateSystemExt;
 
 namespace {
 const host::Vec3 kAboveFeet(0.0f, 1.0f, 0.0f);  // the guns aim at the player's chest
+constexpr float kPastChest = 1.0f;              // deeper than the player's body is thick
 
 game::SoundId LaunchSound(EProjType type) {
   switch (type) {
@@ -80,8 +83,13 @@ void Gun::OnSystemUpdate(float) {
   host::Node* aim = aimPosition.Get();
   if (!player || !aim) return;
   const host::Vec3 from = aim->position();
-  const auto hit = host::Physics::Raycast(from, player->position() + kAboveFeet - from, range,
-                                          host::Physics::AllLayersExcept(ignoreWhenAim));
+  const host::Vec3 toChest = player->position() + kAboveFeet - from;
+  const int layers = host::Physics::AllLayersExcept(ignoreWhenAim);
+  // What the gun sees is the first thing on the way to the chest, so the ray stops a little
+  // past it; only when it meets nothing up to there does the whole range decide.
+  const float past = glm::length(toChest) + kPastChest;
+  auto hit = host::Physics::Raycast(from, toChest, std::min(range, past), layers);
+  if (!hit && past < range) hit = host::Physics::Raycast(from, toChest, range, layers);
   if (!hit) return;
   if (!hit->collider->gameObject().GetComponent<Body>()) {
     if (_canSeePlayer) {

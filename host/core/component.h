@@ -84,6 +84,14 @@ class Component : public Object {
   virtual void OnCollisionEnter(Collision&) {}
   virtual void OnParticleSystemStopped() {}
 
+  /// The host's own components that the scene's physics looks for on every moved node: a tag
+  /// read there in place of a cast.
+  enum class HostKind : std::uint8_t { Other, Collider, Rigidbody };
+  HostKind hostKind() const { return hostKind_; }
+
+ protected:
+  explicit Component(HostKind kind) : hostKind_(kind) {}
+
  private:
   friend class GameObject;
   friend class detail::ComponentLifecycle;
@@ -98,6 +106,7 @@ class Component : public Object {
   GameObject* owner_ = nullptr;
   std::uint32_t record_ = ~0u;
   std::uint8_t phases_ = detail::kAllPhases;  // the frame callbacks its class overrides
+  HostKind hostKind_ = HostKind::Other;
   bool enabled_ = true;
 };
 

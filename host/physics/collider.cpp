@@ -4,7 +4,8 @@
 
 namespace host {
 
-Collider::Collider(Shape shape) : shape_(shape), state_(std::make_unique<detail::ColliderState>()) {}
+Collider::Collider(Shape shape)
+    : Component(HostKind::Collider), shape_(shape), state_(std::make_unique<detail::ColliderState>()) {}
 
 Collider::Collider(const Collider& other)
     : Component(other),

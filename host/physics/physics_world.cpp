@@ -316,7 +316,12 @@ void WorldState::SettingsChanged(Collider& c) {
 
 void WorldState::MarkDirty(BodyState& b) {
   b.dirty = true;
-  if (b.stage == Stage::Live) b.world->Touch(b);
+  if (b.stage != Stage::Live) return;
+  b.world->Touch(b);
+  if (!b.listedDirty) {
+    b.listedDirty = true;
+    b.world->dirtyBodies.push_back(b.owner->Id());
+  }
 }
 
 void WorldState::Requeue(Collider& c) {

@@ -27,21 +27,36 @@ void WorldState::TakeMoved() {
   scene->TakeMovedNodes(moved);
   for (Node* n : moved) {
     for (const auto& component : n->gameObject().components()) {
-      if (auto* c = dynamic_cast<Collider*>(component.get())) {
-        ColliderState& s = Of(*c);
-        if (s.stage != Stage::Live || s.world != this) continue;
-        Touch(*c);
-        if (s.member) Touch(Of(*s.body));  // its place in the body's shape may have changed
-      } else if (auto* rb = dynamic_cast<Rigidbody*>(component.get())) {
-        BodyState& b = Of(*rb);
-        if (b.stage == Stage::Live && b.world == this) Touch(b);
+      switch (component->hostKind()) {
+        case Component::HostKind::Collider: {
+          auto* c = static_cast<Collider*>(component.get());
+          ColliderState& s = Of(*c);
+          if (s.stage != Stage::Live || s.world != this) break;
+          Touch(*c);
+          if (s.member) Touch(Of(*s.body));  // its place in the body's shape may have changed
+          break;
+        }
+        case Component::HostKind::Rigidbody: {
+          BodyState& b = Of(*static_cast<Rigidbody*>(component.get()));
+          if (b.stage == Stage::Live && b.world == this) Touch(b);
+          break;
+        }
+        case Component::HostKind::Other: break;
       }
     }
   }
 }
 
 void WorldState::Sync(bool poses) {
-  if (poses) {
+  // A ray between steps needs only what joined or was reshaped since: nothing else has changed
+  // for Bullet, so its cost is what is pending, not what the world holds.
+  if (!poses) {
+    if (pendingBodies.empty() && pendingColliders.empty() && dirtyBodies.empty()) return;
+    JoinPending();
+    RebuildDirty();
+    return;
+  }
+  {
     TakeMoved();
     colliderWork.clear();
     for (const ObjectId id : touchedColliders) {
@@ -55,12 +70,8 @@ void WorldState::Sync(bool poses) {
     std::sort(colliderWork.begin(), colliderWork.end());
     for (const auto& [slot, c] : colliderWork) Requeue(*c);
   }
-  // Bodies first, so colliders switched on with them join them.
-  for (std::size_t i = 0; i < pendingBodies.size(); ++i) Join(*pendingBodies[i]);
-  pendingBodies.clear();
-  for (std::size_t i = 0; i < pendingColliders.size(); ++i) Join(*pendingColliders[i]);
-  pendingColliders.clear();
-  if (poses) PushColliders();
+  JoinPending();
+  PushColliders();
   // Every dirty body is on the touched list; the rest there moved. Both in the order they joined.
   bodyWork.clear();
   for (const ObjectId id : touchedBodies) {
@@ -72,11 +83,41 @@ void WorldState::Sync(bool poses) {
   std::sort(bodyWork.begin(), bodyWork.end());
   for (const auto& [slot, b] : bodyWork) {
     Rigidbody& rb = *b->owner;
-    if (poses && !b->usesCompound && b->members.size() == 1 && !(MemberPose(rb, *b->members[0]) == Pose{}))
+    if (!b->usesCompound && b->members.size() == 1 && !(MemberPose(rb, *b->members[0]) == Pose{}))
       b->dirty = true;  // its one collider moved off the node's origin: it needs a compound now
     if (b->dirty) Rebuild(*b);
   }
-  if (poses) PushBodies();
+  ForgetDirtyList();  // every dirty body was on the touched list, and is rebuilt
+  PushBodies();
+}
+
+void WorldState::JoinPending() {
+  // Bodies first, so colliders switched on with them join them.
+  for (std::size_t i = 0; i < pendingBodies.size(); ++i) Join(*pendingBodies[i]);
+  pendingBodies.clear();
+  for (std::size_t i = 0; i < pendingColliders.size(); ++i) Join(*pendingColliders[i]);
+  pendingColliders.clear();
+}
+
+void WorldState::RebuildDirty() {
+  // In the order they joined, as the step would take them.
+  bodyWork.clear();
+  for (const ObjectId id : dirtyBodies) {
+    auto* rb = static_cast<Rigidbody*>(ObjectRegistry::Find(id));
+    if (!rb) continue;
+    BodyState& b = Of(*rb);
+    b.listedDirty = false;
+    if (b.stage == Stage::Live && b.world == this && b.dirty) bodyWork.emplace_back(b.slot, &b);
+  }
+  dirtyBodies.clear();
+  std::sort(bodyWork.begin(), bodyWork.end());
+  for (const auto& [slot, b] : bodyWork) Rebuild(*b);
+}
+
+void WorldState::ForgetDirtyList() {
+  for (const ObjectId id : dirtyBodies)
+    if (auto* rb = static_cast<Rigidbody*>(ObjectRegistry::Find(id))) Of(*rb).listedDirty = false;
+  dirtyBodies.clear();
 }
 
 void WorldState::PushColliders() {

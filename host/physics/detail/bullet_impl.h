@@ -98,6 +98,7 @@ struct BodyState {
   bool usesCompound = false;
   bool inBullet = false;
   bool dirty = false;  // shape or group to rebuild before the next step
+  bool listedDirty = false;  // on the world's list of dirty bodies
   bool fresh = false;
   bool touched = false;  // on the world's list of bodies to look at in the next step
   bool pulling = false;
@@ -220,6 +221,7 @@ struct WorldState {
   // or were left awake. By id, as they may be destroyed before.
   std::vector<ObjectId> touchedColliders;
   std::vector<ObjectId> touchedBodies;
+  std::vector<ObjectId> dirtyBodies;  // those of touchedBodies marked dirty, for rays between steps
   std::vector<Node*> moved;
   std::vector<std::pair<std::size_t, Collider*>> colliderWork;
   std::vector<std::pair<std::size_t, BodyState*>> bodyWork;
@@ -250,6 +252,9 @@ struct WorldState {
   void CountPair(const Contact& t, int change);
   Rigidbody* Resolve(Collider& c);
   void TakeMoved();
+  void JoinPending();
+  void RebuildDirty();
+  void ForgetDirtyList();
   void PushColliders();
   void PushBodies();
   void GatherManifold(btPersistentManifold& m);
