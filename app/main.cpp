@@ -1,4 +1,5 @@
-// orbit-strike: the game's executable. Everything but the hand-over lives in app/runner.
+// orbit-strike: the game's executable, headless runs and the level check; a run with a window
+// hands its command line over to orbit-strike-window. Everything else lives in app/runner.
 #include <iostream>
 #include <string>
 #include <vector>
@@ -6,5 +7,7 @@
 #include "app/runner.h"
 
 int main(int argc, char** argv) {
-  return app::Run(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr);
+  app::Frontend frontend;
+  frontend.leaveSceneAtExit = true;
+  return app::Run(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr, frontend);
 }

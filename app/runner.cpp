@@ -1,6 +1,13 @@
 #include "app/runner.h"
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <iostream>
+#include <memory>
 #include <optional>
 #include <ostream>
 
@@ -10,7 +17,6 @@
 #include "app/positions_file.h"
 #include "app/screen_file.h"
 #include "app/session.h"
-#include "app/window_frontend.h"
 #include "app/trace_file.h"
 #include "content/level_file.h"
 #include "game/sound/sound_table.h"
@@ -70,13 +76,44 @@ int FinishRecording(AudioRecorder& recorder, const std::string& path, std::ostre
 
 namespace {
 
-int Play(const RunOptions& options, std::ostream& out, std::ostream& err) {
+// Replaces this process with the window executable beside it, given the same command line.
+// Returns only when that cannot be done.
+int HandOverToWindow(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  const fs::path self = fs::read_symlink("/proc/self/exe", ec);
+  const fs::path exe =
+      (ec ? fs::path(args.empty() ? "." : args[0]).parent_path() : self.parent_path()) / kWindowExecutable;
+  std::vector<std::string> copy(args);
+  if (copy.empty()) copy.emplace_back();
+  copy[0] = exe.string();
+  std::vector<char*> argv;
+  for (std::string& a : copy) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  out.flush();
+  err.flush();
+  std::cout.flush();
+  std::cerr.flush();
+  ::execv(exe.c_str(), argv.data());
+  err << "orbit-strike: cannot start the window frontend " << exe.string() << ": " << std::strerror(errno)
+      << "; use --headless to run without a window\n";
+  return kExitFailure;
+}
+
+// The process ends right after: the scene's objects need not be freed one by one.
+void LetGo(std::unique_ptr<Session> session, bool leave) {
+#if defined(__SANITIZE_ADDRESS__)
+  leave = false;  // freed all the same, so the leak check sees only real leaks
+#endif
+  if (leave) (void)session.release();
+}
+
+int Play(const RunOptions& options, const Frontend& frontend, std::ostream& out, std::ostream& err) {
   // Everything that can be wrong with the input is found before the progress file is opened.
   RunInputs inputs;
   if (int code = ReadRunInputs(options, inputs, err); code != kExitOk) return code;
   RunSetup setup;  // before the session, so the scene goes first
   if (int code = setup.Start(options, inputs, err); code != kExitOk) return code;
-  if (!options.headless) return RunWindow(options, inputs, setup, out, err);
+  if (!options.headless) return frontend.window(options, inputs, setup, out, err);
 
   std::optional<host::audio::SoundBank> bank;
   AudioRecorder recorder;
@@ -88,7 +125,8 @@ int Play(const RunOptions& options, std::ostream& out, std::ostream& err) {
       return kExitBadInput;
     }
   }
-  Session session(inputs, options.autoplay, err, options.levels.has_value());
+  auto owned = std::make_unique<Session>(inputs, options.autoplay, err, options.levels.has_value());
+  Session& session = *owned;
   if (!options.audioCues.empty()) {
     if (std::string error; !recorder.OpenCues(options.audioCues, error)) {
       err << "orbit-strike: " << error << '\n';
@@ -115,17 +153,19 @@ int Play(const RunOptions& options, std::ostream& out, std::ostream& err) {
   if (options.frameStats) stats.Print(out);
   out << "orbit-strike: ran " << ran << (ran == 1 ? " frame" : " frames") << " headless ("
       << host::Time::time() << " s of game time)\n";
+  LetGo(std::move(owned), frontend.leaveSceneAtExit);
   return kExitOk;
 }
 
 }  // namespace
 
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Frontend& frontend) {
   CommandLine line;
   if (std::optional<int> code = ReadCommandLine(args, line, out, err)) return *code;
   try {
     if (line.checkLevels) return CheckLevels(*line.checkLevels, out, err);
-    return Play(line.options, out, err);
+    if (!line.options.headless && !frontend.window) return HandOverToWindow(args, out, err);
+    return Play(line.options, frontend, out, err);
   } catch (const std::exception& e) {
     TraceFile::Stop();
     PositionsFile::Stop();

@@ -16,8 +16,25 @@
 
 namespace app {
 
+/// Runs the game in a window once the run is set up (window_frontend.h's RunWindow).
+using WindowRunner = int (*)(const RunOptions&, const RunInputs&, RunSetup&, std::ostream&, std::ostream&);
+
+/// What the executable brings to a run.
+struct Frontend {
+  /// Null: a run that wants a window hands its whole command line to kWindowExecutable
+  /// beside this one, so a headless run loads no window, audio or display libraries.
+  WindowRunner window = nullptr;
+  /// A finished headless run leaves its scene for the process's end to take instead of freeing
+  /// it object by object; only a main() that exits right after may ask (sanitizer builds free
+  /// it anyway, so their leak check sees only real leaks).
+  bool leaveSceneAtExit = false;
+};
+
+/// The executable with the window frontend, beside the headless one.
+inline constexpr const char* kWindowExecutable = "orbit-strike-window";
+
 /// args[0] is the program name. Normal output goes to out, diagnostics to err.
-int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
+int Run(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const Frontend& frontend = {});
 
 class AudioRecorder;
 /// Closes a recording (none open: nothing to do); a failed write is bad output, said on err.

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/runner.h"
+#include "app/window_frontend.h"
 
 namespace {
 
@@ -24,7 +25,9 @@ struct Result {
 Result RunGame(std::vector<std::string> args) {
   args.insert(args.begin(), "orbit-strike");
   std::ostringstream out, err;
-  int code = app::Run(args, out, err);
+  app::Frontend frontend;
+  frontend.window = &app::RunWindow;
+  int code = app::Run(args, out, err, frontend);
   return {code, out.str(), err.str()};
 }
 
