@@ -1,5 +1,7 @@
 #include "host/render/scene_renderer.h"
 
+#include <cmath>
+
 #include <glm/gtc/matrix_transform.hpp>
 #include <stb_image_write.h>
 
@@ -86,6 +88,7 @@ void SceneRenderer::Draw(const Scene& scene, const Vec2& screen, int framebuffer
                                        cam.nearClip, cam.farClip);
   m.viewProjection = m.projection * m.view;
   m.cameraPosition = cam.position;
+  m.focalPixels = 0.5f * static_cast<float>(h) / std::tan(glm::radians(cam.fieldOfView) * 0.5f);
 
   impl.meshes.DrawShadows(frame, m);
 

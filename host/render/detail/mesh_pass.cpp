@@ -6,7 +6,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "host/render/detail/shapes.h"
 
 namespace host::detail {
 namespace {
@@ -95,6 +94,21 @@ const Vec3 kShapeHalfExtents[kShapeCount] = {Vec3(0.5f), Vec3(0.5f), {0.5f, 1.0f
 // The ground: a plane scaled far past the fog's end.
 constexpr float kGroundScale = 1200.0f;
 
+bool IsRound(int shape) {
+  const auto kind = static_cast<ShapeKind>(shape);
+  return kind == ShapeKind::Sphere || kind == ShapeKind::Capsule || kind == ShapeKind::Cylinder;
+}
+
+// The radius of a round instance's widest circle, in world units.
+float RoundRadius(int shape, const Mat4& model) {
+  const float x = glm::length(Vec3(model[0])), y = glm::length(Vec3(model[1])), z = glm::length(Vec3(model[2]));
+  const float across = std::max(x, z);
+  return 0.5f * (static_cast<ShapeKind>(shape) == ShapeKind::Sphere ? std::max(across, y) : across);
+}
+
+// How far off its outline may be: half a pixel, or half a texel of the shadow map.
+constexpr float kOutlineTolerance = 0.5f;
+
 }  // namespace
 
 bool MeshPass::Init(std::string& error) {
@@ -104,11 +118,17 @@ bool MeshPass::Init(std::string& error) {
   std::vector<ShapeVertex> vertices;
   std::vector<std::uint32_t> indices;
   for (int s = 0; s < kShapeCount; ++s) {
-    ShapeMesh mesh = BuildShape(static_cast<ShapeKind>(s));
-    shapes_[static_cast<std::size_t>(s)] = {static_cast<GLint>(vertices.size()), static_cast<GLsizei>(mesh.indices.size()),
-                                            indices.size()};
-    vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-    indices.insert(indices.end(), mesh.indices.begin(), mesh.indices.end());
+    for (int d = 0; d < kDetailLevels; ++d) {
+      auto& range = shapes_[static_cast<std::size_t>(s)][static_cast<std::size_t>(d)];
+      if (d > 0 && !IsRound(s)) {
+        range = shapes_[static_cast<std::size_t>(s)][0];  // one level: every level draws it
+        continue;
+      }
+      ShapeMesh mesh = BuildShape(static_cast<ShapeKind>(s), d);
+      range = {static_cast<GLint>(vertices.size()), static_cast<GLsizei>(mesh.indices.size()), indices.size()};
+      vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
+      indices.insert(indices.end(), mesh.indices.begin(), mesh.indices.end());
+    }
   }
 
   glGenVertexArrays(1, &vao_);
@@ -161,35 +181,52 @@ void MeshPass::BindInstances(std::size_t first) {
   glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
 }
 
-void MeshPass::DrawRange(ShapeKind shape, std::size_t firstInstance, std::size_t count) {
+void MeshPass::DrawRange(ShapeKind shape, int detail, std::size_t firstInstance, std::size_t count) {
   if (count == 0) return;
-  const ShapeRange& r = shapes_[static_cast<std::size_t>(shape)];
+  const ShapeRange& r = shapes_[static_cast<std::size_t>(shape)][static_cast<std::size_t>(detail)];
   BindInstances(firstInstance);
   glDrawElementsInstancedBaseVertex(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
                                     reinterpret_cast<void*>(r.firstIndex * sizeof(std::uint32_t)),
                                     static_cast<GLsizei>(count), r.baseVertex);
 }
 
-void MeshPass::DrawShadows(const RenderFrame& frame, FrameMatrices& m) {
-  // Every instance of the frame goes up once, shape after shape, the ground last of all.
-  upload_.clear();
-  for (int s = 0; s < kShapeCount; ++s) {
-    firstOf_[static_cast<std::size_t>(s)] = upload_.size();
-    const auto& list = frame.opaque[static_cast<std::size_t>(s)];
-    upload_.insert(upload_.end(), list.begin(), list.end());
+void MeshPass::AppendByDetail(int shape, Spans& spans) {
+  for (std::size_t d = 0; d < static_cast<std::size_t>(kDetailLevels); ++d) {
+    spans[static_cast<std::size_t>(shape)][d] = {upload_.size(), byDetail_[d].size()};
+    upload_.insert(upload_.end(), byDetail_[d].begin(), byDetail_[d].end());
+    byDetail_[d].clear();
   }
-  const std::size_t casters = upload_.size();
+}
+
+void MeshPass::DrawShadows(const RenderFrame& frame, FrameMatrices& m) {
+  // Every instance of the frame goes up once: the lit ones shape after shape and level after
+  // level, the ground right after the planes (a plane has one level), then the transparent ones.
+  upload_.clear();
+  std::size_t casters = 0;
+  for (int s = 0; s < kShapeCount; ++s) {
+    const auto& list = frame.opaque[static_cast<std::size_t>(s)];
+    casters += list.size();
+    for (const MeshInstance& instance : list) {
+      int detail = 0;
+      if (IsRound(s)) {
+        const float distance = std::max(glm::distance(Vec3(instance.model[3]), frame.camera.position), frame.camera.nearClip);
+        detail = DetailFor(RoundRadius(s, instance.model) * m.focalPixels / distance, kOutlineTolerance);
+      }
+      byDetail_[static_cast<std::size_t>(detail)].push_back(instance);
+    }
+    AppendByDetail(s, drawn_);
+  }
   if (frame.environment.ground) {
     Mat4 ground = glm::translate(Mat4(1.0f), Vec3(frame.camera.position.x, frame.environment.groundHeight, frame.camera.position.z));
     ground = glm::scale(ground, Vec3(kGroundScale, 1.0f, kGroundScale));
     upload_.push_back({ground, frame.environment.groundColor});
   }
+  transparentFirst_ = upload_.size();
   upload_.insert(upload_.end(), frame.transparentInstances.begin(), frame.transparentInstances.end());
-  instances_.Upload(upload_.data(), upload_.size() * sizeof(MeshInstance));
+  casting_ = Spans{};
 
   shadowsDrawn_ = false;
-  if (!frame.light.shadows || casters == 0) return;
-
+  const bool shadows = frame.light.shadows && casters > 0;
   // The light's box is fitted to the casters near the camera, measured in the light's own
   // axes: each instance's oriented box, its half extents summed along those axes.
   constexpr float kReach = 60.0f;
@@ -197,30 +234,51 @@ void MeshPass::DrawShadows(const RenderFrame& frame, FrameMatrices& m) {
   const Vec3 up = std::abs(dir.y) > 0.99f ? Vec3(0.0f, 0.0f, 1.0f) : Vec3(0.0f, 1.0f, 0.0f);
   const Mat4 axes = glm::lookAtLH(Vec3(0.0f), dir, up);  // rotation only
   const glm::mat3 toLight(axes);
-  Vec3 lo(1e30f), hi(-1e30f);
-  for (int s = 0; s < kShapeCount; ++s) {
-    const std::size_t first = firstOf_[static_cast<std::size_t>(s)];
-    const std::size_t end = s + 1 < kShapeCount ? firstOf_[static_cast<std::size_t>(s + 1)] : casters;
+  auto bounds = [&toLight](int s, const Mat4& model, Vec3& center, Vec3& extent) {
     const Vec3 half = kShapeHalfExtents[s];
-    for (std::size_t i = first; i < end; ++i) {
-      const Mat4& model = upload_[i].model;
-      const Vec3 c(model[3]);
-      if (glm::distance(c, frame.camera.position) > kReach) continue;
-      const Vec3 center = toLight * c;
-      const Vec3 extent = glm::abs(toLight * (Vec3(model[0]) * half.x)) + glm::abs(toLight * (Vec3(model[1]) * half.y)) +
-                          glm::abs(toLight * (Vec3(model[2]) * half.z));
+    center = toLight * Vec3(model[3]);
+    extent = glm::abs(toLight * (Vec3(model[0]) * half.x)) + glm::abs(toLight * (Vec3(model[1]) * half.y)) +
+             glm::abs(toLight * (Vec3(model[2]) * half.z));
+  };
+  Vec3 lo(1e30f), hi(-1e30f);
+  for (int s = 0; shadows && s < kShapeCount; ++s) {
+    for (const MeshInstance& instance : frame.opaque[static_cast<std::size_t>(s)]) {
+      if (glm::distance(Vec3(instance.model[3]), frame.camera.position) > kReach) continue;
+      Vec3 center, extent;
+      bounds(s, instance.model, center, extent);
       lo = glm::min(lo, center - extent);
       hi = glm::max(hi, center + extent);
     }
   }
-  if (lo.x > hi.x) return;
+  if (!shadows || lo.x > hi.x) {
+    instances_.Upload(upload_.data(), upload_.size() * sizeof(MeshInstance));
+    return;
+  }
   // Whole units of size and whole texels of place, so small motions of the casters do not
   // make the shadow edges crawl.
   const Vec2 size = glm::ceil(Vec2(hi - lo) + Vec2(0.5f));
   const Vec2 texel = size / static_cast<float>(kShadowSize);
   const Vec2 corner = glm::floor(Vec2(lo) / texel) * texel;
-  const Mat4 lightProjection = glm::orthoLH_NO(corner.x, corner.x + size.x, corner.y, corner.y + size.y, lo.z - 1.0f, hi.z + 1.0f);
+  const float nearZ = lo.z - 1.0f, farZ = hi.z + 1.0f;
+  const Mat4 lightProjection = glm::orthoLH_NO(corner.x, corner.x + size.x, corner.y, corner.y + size.y, nearZ, farZ);
   m.lightViewProjection = lightProjection * axes;
+
+  // Casters wholly outside the light's box would be clipped away: they are left out. The rest
+  // go at the level their size in shadow texels asks for.
+  const float texelSize = std::max(texel.x, texel.y);
+  for (int s = 0; s < kShapeCount; ++s) {
+    for (const MeshInstance& instance : frame.opaque[static_cast<std::size_t>(s)]) {
+      Vec3 center, extent;
+      bounds(s, instance.model, center, extent);
+      if (center.x + extent.x < corner.x || center.x - extent.x > corner.x + size.x || center.y + extent.y < corner.y ||
+          center.y - extent.y > corner.y + size.y || center.z + extent.z < nearZ || center.z - extent.z > farZ)
+        continue;
+      const int detail = IsRound(s) ? DetailFor(RoundRadius(s, instance.model) / texelSize, kOutlineTolerance) : 0;
+      byDetail_[static_cast<std::size_t>(detail)].push_back(instance);
+    }
+    AppendByDetail(s, casting_);
+  }
+  instances_.Upload(upload_.data(), upload_.size() * sizeof(MeshInstance));
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowSize, kShadowSize);
@@ -240,8 +298,10 @@ void MeshPass::DrawShadows(const RenderFrame& frame, FrameMatrices& m) {
       glDisable(GL_CULL_FACE);
     else
       glEnable(GL_CULL_FACE);
-    const std::size_t first = firstOf_[static_cast<std::size_t>(s)];
-    DrawRange(static_cast<ShapeKind>(s), first, frame.opaque[static_cast<std::size_t>(s)].size());
+    for (int d = 0; d < kDetailLevels; ++d) {
+      const Span& span = casting_[static_cast<std::size_t>(s)][static_cast<std::size_t>(d)];
+      DrawRange(static_cast<ShapeKind>(s), d, span.first, span.count);
+    }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   shadowsDrawn_ = true;
@@ -276,9 +336,13 @@ void MeshPass::DrawOpaque(const RenderFrame& frame, const FrameMatrices& m) {
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen
   for (int s = 0; s < kShapeCount; ++s) {
-    std::size_t count = frame.opaque[static_cast<std::size_t>(s)].size();
-    if (static_cast<ShapeKind>(s) == ShapeKind::Plane && frame.environment.ground) ++count;  // the ground follows the planes
-    DrawRange(static_cast<ShapeKind>(s), firstOf_[static_cast<std::size_t>(s)], count);
+    for (int d = 0; d < kDetailLevels; ++d) {
+      const Span& span = drawn_[static_cast<std::size_t>(s)][static_cast<std::size_t>(d)];
+      std::size_t count = span.count;
+      // The ground follows the planes, which have one level.
+      if (static_cast<ShapeKind>(s) == ShapeKind::Plane && d == 0 && frame.environment.ground) ++count;
+      DrawRange(static_cast<ShapeKind>(s), d, span.first, count);
+    }
   }
 }
 
@@ -290,8 +354,8 @@ void MeshPass::DrawTransparent(const RenderFrame& frame, const FrameMatrices& m)
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
   glDisable(GL_CULL_FACE);
-  const std::size_t first = upload_.size() - frame.transparentInstances.size();
-  for (std::size_t i = 0; i < frame.transparentInstances.size(); ++i) DrawRange(frame.transparentShapes[i], first + i, 1);
+  for (std::size_t i = 0; i < frame.transparentInstances.size(); ++i)
+    DrawRange(frame.transparentShapes[i], 0, transparentFirst_ + i, 1);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }

@@ -1,5 +1,7 @@
-// The mesh pass: every built-in shape drawn instanced (one draw per shape), first into the
-// light's shadow map, then lit into the frame: one directional light with its shadow,
+// The mesh pass: every built-in shape drawn instanced (one draw per shape and level of
+// detail), first into the light's shadow map, then lit into the frame. A round shape is drawn
+// at the coarsest level whose outline stays within half a pixel (half a shadow texel in the
+// map), and only what falls inside the light's box goes into the map: one directional light with its shadow,
 // hemisphere ambient light and distance fog. Transparent instances follow, far to near,
 // blended, without writing depth. The shapes and every buffer live as long as the pass.
 #pragma once
@@ -10,6 +12,7 @@
 
 #include "host/render/detail/frame.h"
 #include "host/render/detail/gl.h"
+#include "host/render/detail/shapes.h"
 
 namespace host::detail {
 
@@ -22,6 +25,7 @@ struct FrameMatrices {
   Vec3 cameraPosition{0.0f};
   Vec3 cameraRight{1.0f, 0.0f, 0.0f};
   Vec3 cameraUp{0.0f, 1.0f, 0.0f};
+  float focalPixels = 1.0f;  ///< pixels a unit spans one unit in front of the camera
 };
 
 class MeshPass {
@@ -41,9 +45,17 @@ class MeshPass {
     GLsizei indexCount = 0;
     std::size_t firstIndex = 0;
   };
+  // Instances of one shape at one level, a run of upload_.
+  struct Span {
+    std::size_t first = 0;
+    std::size_t count = 0;
+  };
+  using Spans = std::array<std::array<Span, kDetailLevels>, kShapeCount>;
   void BindInstances(std::size_t first);
-  void DrawRange(ShapeKind shape, std::size_t firstInstance, std::size_t count);
+  void DrawRange(ShapeKind shape, int detail, std::size_t firstInstance, std::size_t count);
   void SetLitUniforms(const RenderFrame& frame, const FrameMatrices& m);
+  /// Appends the sorted lists to upload_, noting where each begins.
+  void AppendByDetail(int shape, Spans& spans);
 
   Program lit_;
   Program depth_;
@@ -51,9 +63,14 @@ class MeshPass {
   GrowingBuffer vertices_{GL_ARRAY_BUFFER};
   GrowingBuffer indices_{GL_ELEMENT_ARRAY_BUFFER};
   GrowingBuffer instances_{GL_ARRAY_BUFFER};
-  std::array<ShapeRange, kShapeCount> shapes_{};
-  std::vector<MeshInstance> upload_;  // every instance of the frame, shape after shape
-  std::array<std::size_t, kShapeCount> firstOf_{};
+  std::array<std::array<ShapeRange, kDetailLevels>, kShapeCount> shapes_{};
+  // Every instance of the frame: lit ones shape after shape and level after level, the ground,
+  // the transparent ones, then the shadow casters the same way.
+  std::vector<MeshInstance> upload_;
+  std::array<std::vector<MeshInstance>, kDetailLevels> byDetail_;  // one shape's, while sorting
+  Spans drawn_{};
+  Spans casting_{};
+  std::size_t transparentFirst_ = 0;
   GLuint shadowTexture_ = 0;
   GLuint shadowFbo_ = 0;
   bool shadowsDrawn_ = false;

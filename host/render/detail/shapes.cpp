@@ -86,30 +86,35 @@ void HemisphereRings(std::vector<Ring>& rings, float radius, float yOffset, bool
   }
 }
 
-ShapeMesh Sphere() {
+// Latitude steps of a hemisphere at each level: the finest is the shape as first built.
+constexpr int kSphereSteps[kDetailLevels] = {5, 4, 3, 2};
+constexpr int kCapsuleSteps[kDetailLevels] = {4, 3, 2, 2};
+
+ShapeMesh Sphere(int detail) {
   ShapeMesh m;
   std::vector<Ring> rings;
-  HemisphereRings(rings, 0.5f, 0.0f, false, 5);
+  HemisphereRings(rings, 0.5f, 0.0f, false, kSphereSteps[detail]);
   rings.pop_back();
-  HemisphereRings(rings, 0.5f, 0.0f, true, 5);
-  Revolve(m, rings, 16);
+  HemisphereRings(rings, 0.5f, 0.0f, true, kSphereSteps[detail]);
+  Revolve(m, rings, kSegmentsAt[detail]);
   return m;
 }
 
-ShapeMesh Capsule() {
+ShapeMesh Capsule(int detail) {
   ShapeMesh m;
   std::vector<Ring> rings;
-  HemisphereRings(rings, 0.5f, -0.5f, false, 4);
-  HemisphereRings(rings, 0.5f, 0.5f, true, 4);
-  Revolve(m, rings, 16);
+  HemisphereRings(rings, 0.5f, -0.5f, false, kCapsuleSteps[detail]);
+  HemisphereRings(rings, 0.5f, 0.5f, true, kCapsuleSteps[detail]);
+  Revolve(m, rings, kSegmentsAt[detail]);
   return m;
 }
 
-ShapeMesh Cylinder() {
+ShapeMesh Cylinder(int detail) {
   ShapeMesh m;
-  Revolve(m, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, 16);
-  Disc(m, 1.0f, 0.5f, true, 16);
-  Disc(m, -1.0f, 0.5f, false, 16);
+  const int segments = kSegmentsAt[detail];
+  Revolve(m, {{0.5f, -1.0f, 1.0f, 0.0f}, {0.5f, 1.0f, 1.0f, 0.0f}}, segments);
+  Disc(m, 1.0f, 0.5f, true, segments);
+  Disc(m, -1.0f, 0.5f, false, segments);
   return m;
 }
 
@@ -121,12 +126,20 @@ ShapeMesh Plane() {
 
 }  // namespace
 
-ShapeMesh BuildShape(ShapeKind kind) {
+int DetailFor(float radius, float tolerance) {
+  int level = 0;
+  for (int d = 1; d < kDetailLevels; ++d)
+    if (radius * (1.0f - std::cos(kPi / static_cast<float>(kSegmentsAt[d]))) <= tolerance) level = d;
+  return level;
+}
+
+ShapeMesh BuildShape(ShapeKind kind, int detail) {
+  detail = detail < 0 ? 0 : detail >= kDetailLevels ? kDetailLevels - 1 : detail;
   switch (kind) {
     case ShapeKind::Box: return Box();
-    case ShapeKind::Sphere: return Sphere();
-    case ShapeKind::Capsule: return Capsule();
-    case ShapeKind::Cylinder: return Cylinder();
+    case ShapeKind::Sphere: return Sphere(detail);
+    case ShapeKind::Capsule: return Capsule(detail);
+    case ShapeKind::Cylinder: return Cylinder(detail);
     case ShapeKind::Plane: return Plane();
     case ShapeKind::Count: break;
   }
