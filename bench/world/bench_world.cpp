@@ -1,12 +1,26 @@
-// A busy level's headless frame against the physics step alone, in one run: four towers of
-// four blocks collapse under their lookouts while a dozen enemies fire at the player (every
-// projectile kind), and each frame steps the whole scene; the baseline steps only the same
-// scene's physics world, once per fixed step. Ends with "ratio busy_frame_vs_physics VALUE"
-// (the frame's median over the physics step's median) and the two medians in microseconds.
-// A 1/60 s frame holds 0 or 1 fixed step of 1/50 s, 5 in 6 frames on average.
+// Whole headless frames of the game against their own physics step, in one run:
+//  busy_frame_vs_physics         a busy level (four towers of four blocks collapsing under
+//                                their lookouts, a dozen enemies firing every projectile kind):
+//                                the frame against the physics step alone on the world the
+//                                frames left;
+//  busy_logic_vs_physics         the same frames, their game logic (the frame less its physics
+//                                step) against the physics step, both timed inside each frame;
+//  enemies_200_logic_vs_physics  200 enemies firing (damage 0, nothing ends) the same way;
+//  enemy_scaling                 what one more enemy adds to a frame at 1,000 enemies against
+//                                at 50, each over the same level with one enemy.
+// The game keeps static state for the process, so every repetition builds its world in a
+// child process of its own and hands its times back through a pipe. A 1/60 s frame holds 0 or
+// 1 fixed step of 1/50 s, 5 in 6 frames on average.
 #include <benchmark/benchmark.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -28,6 +42,10 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+constexpr float kFrame = 1.0f / 60.0f;
+const EProjType kKinds[] = {EProjType::Bullet, EProjType::Grenade, EProjType::Rocket, EProjType::Box};
+
 content::LevelData BusyLevel(int n) {
   content::LevelData l;
   l.name = "0" + std::to_string(n) + "-busy";
@@ -35,7 +53,6 @@ content::LevelData BusyLevel(int n) {
   l.distanceFromCenter = 12.0f;
   l.enemyCount = 16;
   l.blocks.push_back({"ground", {0.0f, -0.5f, 0.0f}, {16.0f, 1.0f, 16.0f}});
-  const EProjType kinds[] = {EProjType::Bullet, EProjType::Grenade, EProjType::Rocket, EProjType::Box};
   for (int t = 0; t < 4; ++t) {
     content::StructureData s;
     s.id = "tower" + std::to_string(t);
@@ -49,7 +66,7 @@ content::LevelData BusyLevel(int n) {
     lookout.id = "lookout" + std::to_string(t);
     lookout.position = {x, 4.0f, 2.0f};
     lookout.healthPoints = 1e6f;
-    lookout.gun.eProjType = kinds[t];
+    lookout.gun.eProjType = kKinds[t];
     lookout.gun.delayBetweenShots = 0.4f;
     l.enemies.push_back(lookout);
   }
@@ -58,7 +75,7 @@ content::LevelData BusyLevel(int n) {
     grunt.id = "grunt" + std::to_string(e);
     grunt.position = {-5.5f + static_cast<float>(e), 0.0f, 4.0f + static_cast<float>(e % 2)};
     grunt.healthPoints = 1e6f;
-    grunt.gun.eProjType = kinds[e % 4];
+    grunt.gun.eProjType = kKinds[e % 4];
     grunt.gun.delayBetweenShots = 0.3f;
     l.enemies.push_back(grunt);
   }
@@ -66,62 +83,193 @@ content::LevelData BusyLevel(int n) {
   return l;
 }
 
+// n enemies on a square grid two units apart, every one firing at the player (damage 0). The
+// ground, the player's orbit and the kill zone are those of the largest case whatever n is.
+constexpr int kMostEnemies = 1000;
+content::LevelData EnemyLevel(int n) {
+  content::LevelData l;
+  l.name = "01-enemies";
+  constexpr float kSpacing = 2.0f;
+  const int mostSide = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(kMostEnemies))));
+  const float half = static_cast<float>(mostSide) * kSpacing * 0.5f;
+  l.center = {0.0f, 1.5f, 0.0f};
+  l.distanceFromCenter = half + 10.0f;
+  l.enemyCount = n;
+  l.blocks.push_back({"ground", {0.0f, -0.5f, 0.0f}, {2.0f * half + 8.0f, 1.0f, 2.0f * half + 8.0f}});
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  for (int e = 0; e < n; ++e) {
+    content::EnemyData enemy;
+    enemy.id = "enemy" + std::to_string(e);
+    const float x = (static_cast<float>(e % side) - 0.5f * static_cast<float>(side - 1)) * kSpacing;
+    const float z = (static_cast<float>(e / side) - 0.5f * static_cast<float>(side - 1)) * kSpacing;
+    enemy.position = {x, 0.0f, z};
+    enemy.healthPoints = 1e6f;
+    enemy.gun.eProjType = kKinds[e % 4];
+    enemy.gun.delayBetweenShots = 0.5f;
+    enemy.gun.damage = 0;
+    l.enemies.push_back(enemy);
+  }
+  l.killZone = content::KillZoneData{{0.0f, -6.0f, 0.0f}, {4.0f * half, 2.0f, 4.0f * half}};
+  return l;
+}
+
+// What one repetition measured, per frame (seconds), and the physics step alone per step.
+struct Sample {
+  double frame = 0.0;    // whole frame
+  double physics = 0.0;  // its physics steps, timed inside it
+  double alone = 0.0;    // a physics step alone, after the frames
+  double projectiles = 0.0;
+};
+
+// Builds the level as the runner does and starts play; every physics step is timed inside the
+// frame that runs it.
 struct World {
   host::Scene scene;
   content::MainScene main;
-  World() {
+  Clock::duration inPhysics{};
+
+  explicit World(const std::vector<content::LevelData>& levels) {
     host::Preferences::UseMemory();
     scene.latchInput = [] { host::Input::Latch(); };
-    host::PhysicsWorld::Attach(scene);  // as the runner does, before the scene is built
-    main = content::MainScene::Build(scene, {BusyLevel(1), BusyLevel(2), BusyLevel(3)});
+    host::PhysicsWorld::Attach(scene);  // before the scene is built, as the runner does
+    auto step = scene.physicsStep;
+    scene.physicsStep = [this, step](float dt) {
+      const auto start = Clock::now();
+      step(dt);
+      inPhysics += Clock::now() - start;
+    };
+    main = content::MainScene::Build(scene, levels);
     main.player().body->health = 1e9f;  // it takes every hit and lives: the guns never stop
-    for (int i = 0; i < 5; ++i) scene.Step(1.0f / 60.0f);
+    for (int i = 0; i < 5; ++i) scene.Step(kFrame);
     main.Press(*content::FindButton("StartButton"));
     PointerMovement::playerFirstInput.Publish();
-    for (int i = 0; i < 30; ++i) scene.Step(1.0f / 60.0f);
-    // Every tower loses its lowest block: all of them come down at once.
-    std::vector<Structure*> towers;
-    main.sceneController()->currentLevel()->gameObject().GetComponentsInChildren(towers);
-    for (Structure* s : towers) s->blocks.front()->DropThisBlock();
+  }
+
+  Sample TimeFrames(int frames) {
+    inPhysics = {};
+    const auto start = Clock::now();
+    for (int i = 0; i < frames; ++i) scene.Step(kFrame);
+    Sample s;
+    s.frame = std::chrono::duration<double>(Clock::now() - start).count() / frames;
+    s.physics = std::chrono::duration<double>(inPhysics).count() / frames;
+    s.projectiles = static_cast<double>(main.pool()->activeBullets.entries().size());
+    return s;
   }
 };
 
-World& TheWorld() {
-  static World world;
-  return world;
+Sample Busy() {
+  World w({BusyLevel(1), BusyLevel(2), BusyLevel(3)});
+  for (int i = 0; i < 30; ++i) w.scene.Step(kFrame);
+  // Every tower loses its lowest block: all of them come down at once.
+  std::vector<Structure*> towers;
+  w.main.sceneController()->currentLevel()->gameObject().GetComponentsInChildren(towers);
+  for (Structure* s : towers) s->blocks.front()->DropThisBlock();
+  Sample s = w.TimeFrames(60);
+  // The physics alone on the world as the frames left it, bodies still settling.
+  host::PhysicsWorld& physics = *host::PhysicsWorld::Of(w.scene);
+  constexpr int kAlone = 50;
+  const auto start = Clock::now();
+  for (int i = 0; i < kAlone; ++i) physics.Step(0.02f);
+  s.alone = std::chrono::duration<double>(Clock::now() - start).count() / kAlone;
+  return s;
+}
+
+Sample Enemies(int n) {
+  World w({EnemyLevel(n)});
+  for (int i = 0; i < 120; ++i) w.scene.Step(kFrame);  // every gun has seen the player and fires
+  return w.TimeFrames(n >= 500 ? 30 : 120);
+}
+
+// Runs measure in a child process and returns what it measured; aborts the run on failure.
+Sample InChild(const std::function<Sample()>& measure) {
+  std::fflush(nullptr);
+  int fds[2];
+  if (::pipe(fds) != 0) std::abort();
+  const pid_t pid = ::fork();
+  if (pid < 0) std::abort();
+  if (pid == 0) {
+    ::close(fds[0]);
+    const Sample s = measure();
+    const bool written = ::write(fds[1], &s, sizeof s) == static_cast<ssize_t>(sizeof s);
+    ::_exit(written ? 0 : 1);  // no teardown: the parent wants the numbers, not the cleanup
+  }
+  ::close(fds[1]);
+  Sample s;
+  const bool read = ::read(fds[0], &s, sizeof s) == static_cast<ssize_t>(sizeof s);
+  ::close(fds[0]);
+  int status = 0;
+  ::waitpid(pid, &status, 0);
+  if (!read || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::fprintf(stderr, "bench_world: a measuring child failed (status %d)\n", status);
+    std::exit(1);
+  }
+  return s;
+}
+
+// Per-repetition figures the medians of Google Benchmark do not keep.
+std::map<std::string, std::vector<double>> g_extra;
+
+double Median(std::vector<double> v) {
+  if (v.empty()) return -1.0;
+  std::sort(v.begin(), v.end());
+  const std::size_t m = v.size() / 2;
+  return v.size() % 2 ? v[m] : 0.5 * (v[m - 1] + v[m]);
 }
 
 void BM_BusyFrame(benchmark::State& state) {
-  World& w = TheWorld();
-  for (auto _ : state) w.scene.Step(1.0f / 60.0f);
-  state.counters["projectiles_out"] = static_cast<double>(w.main.pool()->activeBullets.entries().size());
+  for (auto _ : state) {
+    const Sample s = InChild(Busy);
+    state.SetIterationTime(s.frame);
+    g_extra["busy_logic"].push_back(s.frame - s.physics);
+    g_extra["busy_physics"].push_back(s.physics);
+    g_extra["busy_alone"].push_back(s.alone);
+    state.counters["projectiles_out"] = s.projectiles;
+  }
 }
 
-void BM_PhysicsStepAlone(benchmark::State& state) {
-  World& w = TheWorld();
-  host::PhysicsWorld& physics = *host::PhysicsWorld::Of(w.scene);
-  for (auto _ : state) physics.Step(0.02f);
+void BM_Enemies(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    const Sample s = InChild([n] { return Enemies(n); });
+    state.SetIterationTime(s.frame);
+    g_extra["enemies_logic/" + std::to_string(n)].push_back(s.frame - s.physics);
+    g_extra["enemies_physics/" + std::to_string(n)].push_back(s.physics);
+    state.counters["projectiles_out"] = s.projectiles;
+  }
 }
 
-// The frames run first, while the towers come down; the physics alone then runs on the same
-// world as it stands after them, bodies still settling and projectiles in flight.
-BENCHMARK(BM_BusyFrame)->Iterations(60)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_PhysicsStepAlone)->Iterations(50)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_BusyFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Enemies)->Arg(1)->Arg(50)->Arg(200)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+bool Report(const bench::Medians& m) {
+  const double frame = m.Of("BM_BusyFrame");
+  const double alone = Median(g_extra["busy_alone"]);
+  const double logic = Median(g_extra["busy_logic"]);
+  const double physics = Median(g_extra["busy_physics"]);
+  const double e1 = m.Of("BM_Enemies/1"), e50 = m.Of("BM_Enemies/50"), e1000 = m.Of("BM_Enemies/1000");
+  const double logic200 = Median(g_extra["enemies_logic/200"]);
+  const double physics200 = Median(g_extra["enemies_physics/200"]);
+  if (frame <= 0 || alone <= 0 || physics <= 0 || e1 <= 0 || e50 <= 0 || e1000 <= 0 || physics200 <= 0) {
+    std::fprintf(stderr, "bench_world: a case did not run; no ratios\n");
+    return false;
+  }
+  std::printf("ratio busy_frame_vs_physics %.3f\n", frame / alone);
+  std::printf("ratio busy_logic_vs_physics %.3f\n", logic / physics);
+  std::printf("ratio enemies_200_logic_vs_physics %.3f\n", logic200 / physics200);
+  // Marginal costs: the one-enemy level's frame is what the rest of the frame costs.
+  std::printf("ratio enemy_scaling %.3f\n", ((e1000 - e1) / 999.0) / ((e50 - e1) / 49.0));
+  std::printf("info busy_frame_median_us %.1f\ninfo busy_logic_median_us %.1f\ninfo busy_physics_in_frame_median_us %.1f\n"
+              "info physics_step_alone_median_us %.1f\n",
+              frame * 1e6, logic * 1e6, physics * 1e6, alone * 1e6);
+  std::printf("info enemies_200_logic_median_us %.1f\ninfo enemies_200_physics_median_us %.1f\n", logic200 * 1e6,
+              physics200 * 1e6);
+  std::printf("info enemy_frame_us_1 %.1f\ninfo enemy_frame_us_50 %.1f\ninfo enemy_frame_us_1000 %.1f\n", e1 * 1e6,
+              e50 * 1e6, e1000 * 1e6);
+  std::printf("info per_enemy_us_at_50 %.3f\ninfo per_enemy_us_at_1000 %.3f\n", (e50 - e1) / 49.0 * 1e6,
+              (e1000 - e1) / 999.0 * 1e6);
+  return true;
+}
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  // The physics-alone arm reads the world the frames left, so the two run in order, not interleaved.
-  std::vector<char*> args(argv, argv + argc);
-  std::string inOrder = "--benchmark_enable_random_interleaving=false";
-  bool given = false;
-  for (int i = 1; i < argc; ++i) given = given || std::string(argv[i]).rfind("--benchmark_enable_random_interleaving", 0) == 0;
-  if (!given) args.push_back(inOrder.data());
-  return bench::Main(static_cast<int>(args.size()), args.data(), 5, [](const bench::Medians& m) {
-    const bool ratio = bench::PrintRatio("busy_frame_vs_physics", m, "BM_BusyFrame", "BM_PhysicsStepAlone");
-    if (ratio)
-      std::printf("info busy_frame_median_us %.1f\ninfo physics_step_median_us %.1f\n", m.Of("BM_BusyFrame") * 1e6,
-                  m.Of("BM_PhysicsStepAlone") * 1e6);
-    return ratio;
-  });
-}
+int main(int argc, char** argv) { return bench::Main(argc, argv, 3, Report); }
