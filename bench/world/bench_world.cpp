@@ -83,20 +83,19 @@ content::LevelData BusyLevel(int n) {
   return l;
 }
 
-// n enemies on a square grid two units apart, every one firing at the player (damage 0). The
-// ground, the player's orbit and the kill zone are those of the largest case whatever n is.
-constexpr int kMostEnemies = 1000;
+// n enemies on a square grid two units apart, firing at the player (damage 0) from its edge
+// inwards as far as the rows in front leave them a line of sight; the player orbits a few
+// units off the grid's edge.
 content::LevelData EnemyLevel(int n) {
   content::LevelData l;
   l.name = "01-enemies";
   constexpr float kSpacing = 2.0f;
-  const int mostSide = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(kMostEnemies))));
-  const float half = static_cast<float>(mostSide) * kSpacing * 0.5f;
+  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
+  const float half = static_cast<float>(side) * kSpacing * 0.5f;
   l.center = {0.0f, 1.5f, 0.0f};
-  l.distanceFromCenter = half + 10.0f;
+  l.distanceFromCenter = half + 8.0f;
   l.enemyCount = n;
   l.blocks.push_back({"ground", {0.0f, -0.5f, 0.0f}, {2.0f * half + 8.0f, 1.0f, 2.0f * half + 8.0f}});
-  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
   for (int e = 0; e < n; ++e) {
     content::EnemyData enemy;
     enemy.id = "enemy" + std::to_string(e);

@@ -121,3 +121,23 @@ TEST_F(HeadlessRun, AutoplayStartsTheLevelAfterLookingAtTheMenu) {
 }
 
 }  // namespace
+
+namespace {
+
+using scenario::HeadlessRun;
+namespace fs = std::filesystem;
+
+// The loader lists what the headless executable brings in (and runs nothing of it): no window,
+// audio or display library, which a window run finds in the executable it hands over to.
+TEST_F(HeadlessRun, HeadlessExecutableLoadsNoWindowAudioOrDisplayLibrary) {
+  const std::string command = "LD_TRACE_LOADED_OBJECTS=1 '" ORBIT_STRIKE_EXE "' >'" + Path("libs.txt") + "' 2>&1";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  const std::string libs = Read("libs.txt");
+  ASSERT_NE(libs.find("libc.so"), std::string::npos) << libs;  // the listing ran
+  for (const char* name : {"SDL", "X11", "xcb", "wayland", "asound", "pulse", "epoxy", "libGL", "dbus"})
+    EXPECT_EQ(libs.find(name), std::string::npos) << name << " in\n" << libs;
+  const fs::path window = fs::path(ORBIT_STRIKE_EXE).parent_path() / "orbit-strike-window";
+  EXPECT_TRUE(fs::exists(window)) << "the window runs are handed to " << window;
+}
+
+}  // namespace

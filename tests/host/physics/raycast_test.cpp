@@ -74,6 +74,33 @@ TEST_F(PhysicsTest, RaycastNamesTheChildColliderOfABodyAndHonoursItsLayer) {
   EXPECT_EQ(hit->collider, &headBox);
 }
 
+// A ray between steps sees what was switched on or off since the last one: a collider that
+// joined, and a body rebuilt without the part that left it.
+TEST_F(PhysicsTest, RaycastBetweenStepsSeesWhatJoinedAndWhatABodyLost) {
+  host::GameObject& enemy = Make("enemy", {0.0f, 0.0f, 5.0f});
+  Body(enemy, /*kinematic=*/true);
+  host::BoxCollider& torsoBox = Box(Make("torso", {0.0f, 0.0f, 5.0f}, &enemy.node()));
+  host::BoxCollider& headBox = Box(Make("head", {0.0f, 1.2f, 5.0f}, &enemy.node()), Vec3(0.5f));
+  Frames(2);
+
+  host::BoxCollider& crate = Box(Make("crate", {0.0f, 0.0f, 2.0f}));
+  auto hit = Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &crate);
+
+  crate.SetEnabled(false);
+  headBox.SetEnabled(false);  // the body leaves Bullet until it is rebuilt without the head
+  hit = Physics::Raycast({0.0f, 0.0f, 0.0f}, {0.0f, 0.0f, 1.0f});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &torsoBox);
+  EXPECT_FALSE(Physics::Raycast({0.0f, 1.2f, 0.0f}, {0.0f, 0.0f, 1.0f}));
+
+  headBox.SetEnabled(true);
+  hit = Physics::Raycast({0.0f, 1.2f, 0.0f}, {0.0f, 0.0f, 1.0f});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &headBox);
+}
+
 TEST(PhysicsAttach, CollidersMadeBeforeTheWorldJoinIt) {
   host::Scene scene;
   host::GameObject& wall = scene.CreateObject("wall");
