@@ -83,32 +83,40 @@ content::LevelData BusyLevel(int n) {
   return l;
 }
 
-// n enemies on a square grid two units apart, firing at the player (damage 0) from its edge
-// inwards as far as the rows in front leave them a line of sight; the player orbits a few
-// units off the grid's edge.
+// n enemies in rings round the player, every one in plain view of it and firing (damage 0):
+// each ring 3 units further out and 2.5 higher than the last, on pillars, so its line of
+// sight clears the ring in front; two units between neighbours. Every case has its enemies
+// see the player and fire, so what an enemy costs is the same work at any n.
 content::LevelData EnemyLevel(int n) {
   content::LevelData l;
   l.name = "01-enemies";
-  constexpr float kSpacing = 2.0f;
-  const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<double>(n))));
-  const float half = static_cast<float>(side) * kSpacing * 0.5f;
   l.center = {0.0f, 1.5f, 0.0f};
-  l.distanceFromCenter = half + 8.0f;
+  l.distanceFromCenter = 1.0f;
   l.enemyCount = n;
-  l.blocks.push_back({"ground", {0.0f, -0.5f, 0.0f}, {2.0f * half + 8.0f, 1.0f, 2.0f * half + 8.0f}});
-  for (int e = 0; e < n; ++e) {
-    content::EnemyData enemy;
-    enemy.id = "enemy" + std::to_string(e);
-    const float x = (static_cast<float>(e % side) - 0.5f * static_cast<float>(side - 1)) * kSpacing;
-    const float z = (static_cast<float>(e / side) - 0.5f * static_cast<float>(side - 1)) * kSpacing;
-    enemy.position = {x, 0.0f, z};
-    enemy.healthPoints = 1e6f;
-    enemy.gun.eProjType = kKinds[e % 4];
-    enemy.gun.delayBetweenShots = 0.5f;
-    enemy.gun.damage = 0;
-    l.enemies.push_back(enemy);
+  l.blocks.push_back({"ground", {0.0f, -0.5f, 0.0f}, {120.0f, 1.0f, 120.0f}});
+  constexpr float kPi = 3.14159265f;
+  int placed = 0;
+  for (int ring = 0; placed < n; ++ring) {
+    const float radius = 20.0f + 3.0f * static_cast<float>(ring);
+    const float height = 2.5f * static_cast<float>(ring);
+    const int room = static_cast<int>(2.0f * kPi * radius / 2.0f);
+    for (int i = 0; i < room && placed < n; ++i, ++placed) {
+      const float a = 2.0f * kPi * (static_cast<float>(i) + 0.5f * static_cast<float>(ring % 2)) / static_cast<float>(room);
+      const host::Vec3 at(radius * std::cos(a), height, radius * std::sin(a));
+      if (ring > 0)
+        l.blocks.push_back({"pillar" + std::to_string(placed), {at.x, 0.5f * height, at.z}, {1.0f, height, 1.0f}});
+      content::EnemyData enemy;
+      enemy.id = "enemy" + std::to_string(placed);
+      enemy.position = at;
+      enemy.yaw = 270.0f - a * 180.0f / kPi;  // facing the middle
+      enemy.healthPoints = 1e6f;
+      enemy.gun.eProjType = kKinds[placed % 4];
+      enemy.gun.delayBetweenShots = 0.5f;
+      enemy.gun.damage = 0;
+      l.enemies.push_back(enemy);
+    }
   }
-  l.killZone = content::KillZoneData{{0.0f, -6.0f, 0.0f}, {4.0f * half, 2.0f, 4.0f * half}};
+  l.killZone = content::KillZoneData{{0.0f, -6.0f, 0.0f}, {240.0f, 2.0f, 240.0f}};
   return l;
 }
 
@@ -266,6 +274,10 @@ bool Report(const bench::Medians& m) {
               e50 * 1e6, e1000 * 1e6);
   std::printf("info per_enemy_us_at_50 %.3f\ninfo per_enemy_us_at_1000 %.3f\n", (e50 - e1) / 49.0 * 1e6,
               (e1000 - e1) / 999.0 * 1e6);
+  // Where it goes: each case's game logic and physics step, and the shots in flight.
+  for (const int n : {1, 50, 200, 1000})
+    std::printf("info enemies_%d_logic_us %.1f physics_us %.1f\n", n, Median(g_extra["enemies_logic/" + std::to_string(n)]) * 1e6,
+                Median(g_extra["enemies_physics/" + std::to_string(n)]) * 1e6);
   return true;
 }
 

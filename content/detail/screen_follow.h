@@ -9,6 +9,7 @@
 #include "host/core/component.h"
 #include "host/core/ref.h"
 #include "host/core/scene.h"
+#include "host/core/time.h"
 #include "host/fx/camera.h"
 #include "host/input/input.h"
 #include "host/ui/canvas.h"
@@ -29,9 +30,7 @@ class ScreenFollow final : public host::Component {
     host::Node* p = point.Get();
     host::RectNode* w = widget.Get();
     if (!p || !w) return;
-    if (!camera_)
-      if (host::GameObject* player = host::Scene::Current().FindObject("Player"))
-        camera_ = player->GetComponentInChildren<host::Camera>();
+    if (!camera_) camera_ = FindCamera();
     host::Camera* camera = camera_.Get();
     if (!camera) return;
     const host::Node& eye = camera->node();
@@ -49,6 +48,25 @@ class ScreenFollow final : public host::Component {
   }
 
  private:
+  // Looked up by name among the scene's roots: once a frame for every widget together, so a
+  // frame with many health bars and no rig yet does not search the scene once a bar.
+  static host::Ref<host::Camera> FindCamera() {
+    static host::Ref<host::Camera> found;
+    static long long lookedAt = -1;
+    static const host::Scene* lookedIn = nullptr;
+    const host::Scene& scene = host::Scene::Current();
+    if (lookedIn != &scene) {
+      found = {};
+      lookedAt = -1;
+      lookedIn = &scene;
+    }
+    if (!found && lookedAt != host::Time::frameCount()) {
+      lookedAt = host::Time::frameCount();
+      if (host::GameObject* player = scene.FindObject("Player")) found = player->GetComponentInChildren<host::Camera>();
+    }
+    return found;
+  }
+
   host::Ref<host::Camera> camera_;
 };
 

@@ -1,6 +1,7 @@
 #include "game/weapons/gun.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "game/enemies/enemy.h"
 #include "game/flow/level.h"
@@ -20,6 +21,7 @@ using UpdateSys::UpdateSystemExt;
 namespace {
 const host::Vec3 kAboveFeet(0.0f, 1.0f, 0.0f);  // the guns aim at the player's chest
 constexpr float kPastChest = 1.0f;              // deeper than the player's body is thick
+constexpr float kFirstReach = 4.0f;             // about two enemies' spacing in a crowd
 
 game::SoundId LaunchSound(EProjType type) {
   switch (type) {
@@ -86,9 +88,17 @@ void Gun::OnSystemUpdate(float) {
   const host::Vec3 toChest = player->position() + kAboveFeet - from;
   const int layers = host::Physics::AllLayersExcept(ignoreWhenAim);
   // What the gun sees is the first thing on the way to the chest, so the ray stops a little
-  // past it; only when it meets nothing up to there does the whole range decide.
+  // past it; only when it meets nothing up to there does the whole range decide. It is looked
+  // for over growing reaches from the same point: the first reach that meets anything meets
+  // the nearest thing, so the answer is the whole ray's, and a gun whose view is blocked close
+  // by (in a crowd) pays for a short ray.
   const float past = glm::length(toChest) + kPastChest;
-  auto hit = host::Physics::Raycast(from, toChest, std::min(range, past), layers);
+  const float end = std::min(range, past);
+  std::optional<host::RaycastHit> hit;
+  for (float reach = kFirstReach;; reach *= 4.0f) {
+    hit = host::Physics::Raycast(from, toChest, std::min(reach, end), layers);
+    if (hit || reach >= end) break;
+  }
   if (!hit && past < range) hit = host::Physics::Raycast(from, toChest, range, layers);
   if (!hit) return;
   if (!hit->collider->gameObject().GetComponent<Body>()) {
