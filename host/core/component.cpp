@@ -5,7 +5,8 @@
 
 namespace host {
 
-Component::Component(const Component& other) : Object(other), phases_(other.phases_), hostKind_(other.hostKind_), enabled_(other.enabled_) {}
+Component::Component(const Component& other)
+    : Object(other), phases_(other.phases_), hostKind_(other.hostKind_), enabled_(other.enabled_) {}
 
 Node& Component::node() const { return owner_->node(); }
 
