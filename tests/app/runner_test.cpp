@@ -162,3 +162,20 @@ TEST(Runner, LevelsDirDefaultsToTheSourceTreeFromABuildTree) {
 }
 
 }  // namespace
+
+namespace {
+
+// Built without a window frontend, a run that wants a window looks for orbit-strike-window
+// beside the executable (here the test's own folder, which has none) and says why it cannot go on.
+TEST(Runner, WindowRunWithNoWindowExecutableBesideItSaysWhy) {
+  fs::path dir = TempDir();
+  std::ostringstream out, err;
+  const int code = app::Run({"orbit-strike", "--frames", "2", "--prefs", (dir / "prefs.json").string()}, out, err);
+  EXPECT_EQ(code, app::kExitFailure) << err.str();
+  EXPECT_NE(err.str().find("cannot start the window frontend"), std::string::npos) << err.str();
+  EXPECT_NE(err.str().find("use --headless"), std::string::npos) << err.str();
+  EXPECT_FALSE(fs::exists(dir / "prefs.json"));
+  fs::remove_all(dir);
+}
+
+}  // namespace
