@@ -11,6 +11,7 @@
 #include <CLI/CLI.hpp>
 
 #include "host/json/json_fields.h"
+#include "host/json/number_text.h"
 #include "host/platform/preferences.h"
 
 namespace app {
@@ -33,9 +34,7 @@ bool ParseCount(std::string_view text, std::uint64_t max, std::uint64_t& out) {
 // A finite decimal number from 0 to max.
 bool ParseSeconds(std::string_view text, double max, double& out) {
   double value = 0;
-  const char* end = text.data() + text.size();
-  auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::fixed | std::chars_format::scientific);
-  if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0 || value > max) return false;
+  if (!host::ReadDecimal(text, value) || !std::isfinite(value) || value < 0 || value > max) return false;
   out = value;
   return true;
 }

@@ -2,10 +2,12 @@
 
 #include <charconv>
 #include <cmath>
+#include <type_traits>
 
 #include "app/line_file.h"
 #include "game/flow/signal_trace.h"
 #include "host/core/time.h"
+#include "host/json/number_text.h"
 
 namespace app {
 namespace {
@@ -15,9 +17,13 @@ std::string g_line;  // reused, so a publication allocates nothing once it has g
 
 template <class T>
 void AppendNumber(std::string& out, T value) {
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
-  out.append(buf, end);
+  char buf[host::kMaxNumberChars];
+  if constexpr (std::is_floating_point_v<T>) {
+    out.append(buf, host::WriteShortest(buf, value));
+  } else {
+    auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    out.append(buf, end);
+  }
 }
 
 void WriteLine(std::string_view channel, std::string_view argsJson) {

@@ -58,14 +58,17 @@ class Signal {
   /// A copied object's events start empty, as a new instance's do.
   Signal(const Signal& other) : name_(other.name_) {}
   Signal& operator=(const Signal&) { return *this; }
-  ~Signal() { Release(list_); }
+  ~Signal() {
+    Release(list_);
+    delete index_;
+  }
 
   template <auto Method, class T>
   void Subscribe(T& target) {
     Subscription s{static_cast<void*>(&target), IdOf(target), &Thunk<Method, T>, &game::detail::MethodTag<Method>::tag};
     List& list = Mutable();
     if (list.items.size() >= pruneAt_) Prune(list);
-    if ((used_ + 1) * 2 > heads_.size()) Rehash(list);
+    if ((used_ + 1) * 2 > Heads().size()) Rehash(list);
     Append(list, s);
   }
   template <auto Method, class T>
@@ -79,13 +82,14 @@ class Signal {
     if (!list_) return;
     const void* method = &game::detail::MethodTag<Method>::tag;
     const void* address = static_cast<void*>(&target);
-    if (heads_.empty()) return;
+    if (!index_ || index_->heads.empty()) return;
+    std::vector<std::uint32_t>& heads = index_->heads;
     const std::size_t slot = FindSlot(address, method);
-    if (heads_[slot] == kEmpty || heads_[slot] == kGone) return;
+    if (heads[slot] == kEmpty || heads[slot] == kGone) return;
     const host::ObjectId id = IdOf(target);
     // Newest first; an older one at this address can only be an object destroyed since.
     std::uint32_t later = kNoEarlier;
-    std::uint32_t i = heads_[slot] - 1;
+    std::uint32_t i = heads[slot] - 1;
     while (i != kNoEarlier && list_->items[i].id != id) {
       later = i;
       i = list_->earlier[i];
@@ -96,9 +100,9 @@ class Signal {
     if (later != kNoEarlier)
       list.earlier[later] = before;
     else if (before != kNoEarlier)
-      heads_[slot] = before + 1;
+      heads[slot] = before + 1;
     else
-      heads_[slot] = kGone;
+      heads[slot] = kGone;
     list.items[i].id = kBlank;
     list.items[i].target = nullptr;
     ++blanks_;
@@ -240,16 +244,17 @@ class Signal {
     return *list_;
   }
 
-  // The slot of (target, method) in heads_, or where it would go; heads_ must not be empty.
+  // The slot of (target, method) in the heads, or where it would go; the heads must not be empty.
   std::size_t FindSlot(const void* target, const void* method) const {
-    if (heads_.empty()) return 0;
-    const std::size_t mask = heads_.size() - 1;
-    std::size_t gone = heads_.size();
+    if (!index_ || index_->heads.empty()) return 0;
+    const std::vector<std::uint32_t>& heads = index_->heads;
+    const std::size_t mask = heads.size() - 1;
+    std::size_t gone = heads.size();
     for (std::size_t i = game::detail::MixKey(target, method) & mask;; i = (i + 1) & mask) {
-      const std::uint32_t h = heads_[i];
-      if (h == kEmpty) return gone < heads_.size() ? gone : i;
+      const std::uint32_t h = heads[i];
+      if (h == kEmpty) return gone < heads.size() ? gone : i;
       if (h == kGone) {
-        if (gone == heads_.size()) gone = i;
+        if (gone == heads.size()) gone = i;
         continue;
       }
       const Subscription& s = list_->items[h - 1];
@@ -257,29 +262,32 @@ class Signal {
     }
   }
 
-  // Appends s as the newest subscription of its target and method; heads_ has room.
+  // Appends s as the newest subscription of its target and method; heads has room.
   void Append(List& list, const Subscription& s) {
     const std::size_t slot = FindSlot(s.target, s.method);
-    const std::uint32_t h = heads_[slot];
+    std::vector<std::uint32_t>& heads = Heads();
+    const std::uint32_t h = heads[slot];
     list.earlier.push_back(h == kEmpty || h == kGone ? kNoEarlier : h - 1);
     if (h == kEmpty) ++used_;
-    heads_[slot] = static_cast<std::uint32_t>(list.items.size()) + 1;
+    heads[slot] = static_cast<std::uint32_t>(list.items.size()) + 1;
     list.items.push_back(s);
   }
 
   // Rebuilds the heads with room for one more, dropping blanks; the order stays.
   void Rehash(List& list) {
-    std::size_t size = heads_.size() < 16 ? 16 : heads_.size();
+    std::vector<std::uint32_t>& heads = Heads();
+    std::vector<Subscription>& scratch = index_->scratch;
+    std::size_t size = heads.size() < 16 ? 16 : heads.size();
     while (size < (list.items.size() + 1) * 2) size *= 2;
-    heads_.assign(size, kEmpty);
+    heads.assign(size, kEmpty);
     used_ = 0;
     blanks_ = 0;
-    scratch_.swap(list.items);
+    scratch.swap(list.items);
     list.items.clear();
     list.earlier.clear();
-    for (const Subscription& s : scratch_)
+    for (const Subscription& s : scratch)
       if (s.id != kBlank) Append(list, s);
-    scratch_.clear();
+    scratch.clear();
   }
 
   // Drops blanks and subscriptions of destroyed targets; amortised so a long run's channels
@@ -290,11 +298,21 @@ class Signal {
     pruneAt_ = list.items.size() * 2 < 16 ? 16 : list.items.size() * 2;
   }
 
+  // Made at the first subscription: a static channel holds no vector of its own, so it is
+  // constant-initialised on every standard library (some have no constexpr vector).
+  struct Index {
+    std::vector<std::uint32_t> heads;     // open addressing over (target, method)
+    std::vector<Subscription> scratch;   // for rehashing without allocating once grown
+  };
+  std::vector<std::uint32_t>& Heads() {
+    if (!index_) index_ = new Index;
+    return index_->heads;
+  }
+
   const char* name_ = nullptr;
   List* list_ = nullptr;
   std::size_t pruneAt_ = 16;
-  std::vector<std::uint32_t> heads_;  // open addressing over (target, method)
-  std::size_t used_ = 0;              // heads_ slots not empty (gone ones included)
+  Index* index_ = nullptr;
+  std::size_t used_ = 0;  // heads slots not empty (gone ones included)
   std::size_t blanks_ = 0;
-  std::vector<Subscription> scratch_;  // for rehashing without allocating once grown
 };

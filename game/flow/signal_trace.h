@@ -12,6 +12,7 @@
 #include <type_traits>
 
 #include "host/core/game_object.h"
+#include "host/json/number_text.h"
 #include "host/math/types.h"
 
 namespace game {
@@ -40,9 +41,8 @@ void Write(std::string& out, F v) {
     out += v > 0 ? "\"Infinity\"" : "\"-Infinity\"";
     return;
   }
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  out.append(buf, end);
+  char buf[host::kMaxNumberChars];
+  out.append(buf, host::WriteShortest(buf, v));
 }
 
 template <class E>

@@ -22,6 +22,11 @@ struct ObjectId {
 template <>
 struct std::hash<host::ObjectId> {
   std::size_t operator()(const host::ObjectId& id) const noexcept {
-    return (static_cast<std::size_t>(id.generation) << 32) ^ id.index;
+    const std::uint64_t key = (static_cast<std::uint64_t>(id.generation) << 32) ^ id.index;
+    // Where size_t has 32 bits (the browser build) the generation is folded in, not shifted out.
+    if constexpr (sizeof(std::size_t) >= sizeof(std::uint64_t))
+      return static_cast<std::size_t>(key);
+    else
+      return static_cast<std::size_t>(key ^ (key >> 32));
   }
 };

@@ -1,5 +1,7 @@
 #include "host/json/json_fields.h"
 
+#include "host/json/number_text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -46,9 +48,8 @@ constexpr double kLongLongBound = 9.2e18;  // below 2^63, where a double still c
 
 std::string FormatNumber(double v) {
   if (std::floor(v) == v && std::fabs(v) < 1e15) return std::to_string(static_cast<long long>(v));
-  char buf[32];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return std::string(buf, end);
+  char buf[kMaxNumberChars];
+  return std::string(buf, WriteShortest(buf, v));
 }
 
 std::string Range::Describe(const char* what) const {

@@ -35,6 +35,7 @@ struct Store {
   bool warnedWrite = false;      // write-through warns once until a write works again
   int lockFd = -1;               // "<target>.lock", flocked while the file is in use; -1 when none
   Preferences::Testing::BeforeRename beforeRename;
+  Preferences::Mirror mirror;    // also receives each version written
 };
 
 Store& State() {
@@ -280,8 +281,10 @@ std::string WriteAtomically(const fs::path& target, const std::string& text,
 
 bool Flush(Store& s, bool alwaysWarn) {
   s.dirty = true;
-  const std::string fault = WriteAtomically(s.target, s.values.dump(2) + "\n", s.beforeRename);
+  const std::string text = s.values.dump(2) + "\n";
+  const std::string fault = WriteAtomically(s.target, text, s.beforeRename);
   if (fault.empty()) {
+    if (s.mirror) s.mirror(text);
     s.dirty = false;
     s.warnedWrite = false;
     return true;
@@ -335,6 +338,8 @@ void Preferences::DeleteAll() {
   s.values = Json::object();
   if (s.useFile) Flush(s, false);
 }
+
+void Preferences::SetMirror(Mirror mirror) { State().mirror = std::move(mirror); }
 
 bool Preferences::Save() {
   Store& s = State();

@@ -74,6 +74,11 @@ class Preferences {
   /// Files larger than this are not read; they are kept aside like any unreadable file.
   static constexpr std::uintmax_t kMaxFileBytes = 1024 * 1024;
 
+  /// A second home for the file (the browser's storage, which outlives the page's files):
+  /// receives each complete version just after it is written to the file. Empty removes it.
+  using Mirror = std::function<void(const std::string& text)>;
+  static void SetMirror(Mirror mirror);
+
   /// Test seam into the write: the hook runs after the temporary file has been written and
   /// synced, just before it is renamed over the real one. Returning false aborts the write as
   /// a failure; throwing stands in for the process dying there (nothing is cleaned up).

@@ -55,11 +55,13 @@ SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
 std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
+#ifndef __EMSCRIPTEN__  // a WebGL2 context is the browser's whole offer
   if (epoxy_gl_version() < 33) {
     error = "OpenGL 3.3 is needed; the context offers " + std::to_string(epoxy_gl_version() / 10) + "." +
             std::to_string(epoxy_gl_version() % 10);
     return nullptr;
   }
+#endif
   std::unique_ptr<SceneRenderer> r(new SceneRenderer());
   Impl& impl = *r->impl_;
   if (!impl.meshes.Init(error) || !impl.sky.Init(error) || !impl.strips.Init(error) || !impl.canvas.Init(error))

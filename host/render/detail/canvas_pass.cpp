@@ -18,8 +18,7 @@
 namespace host::detail {
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec2 aPosition;
+const char* kVertex = ORBIT_GLSL_HEADER R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
 uniform vec2 uScreen;
@@ -32,12 +31,17 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec2 vUv;
+// The font atlas has one channel, its glyphs' coverage: read as the alpha of white, so one
+// shader serves fonts and images (WebGL2 has no texture swizzle to do it for us).
+const char* kFragment = ORBIT_GLSL_HEADER R"(in vec2 vUv;
 in vec4 vColor;
 uniform sampler2D uTexture;
+uniform int uCoverage;
 out vec4 outColor;
-void main() { outColor = vColor * texture(uTexture, vUv); }
+void main() {
+  vec4 texel = texture(uTexture, vUv);
+  outColor = vColor * (uCoverage != 0 ? vec4(1.0, 1.0, 1.0, texel.r) : texel);
+}
 )";
 
 ImU32 ToU32(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
@@ -99,9 +103,6 @@ bool CanvasPass::Init(std::string& error) {
   glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-  // White glyphs whose coverage is their alpha, so one shader serves fonts and images.
-  const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
-  glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
   io.Fonts->SetTexID(AsIm(fontTexture_));
   io.Fonts->ClearTexData();
 
@@ -111,14 +112,20 @@ bool CanvasPass::Init(std::string& error) {
   indices_.Create();
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, pos)));
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, uv)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(IM_OFFSETOF(ImDrawVert, col)));
+  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  PointVertices(0);
   glBindVertexArray(0);
   return true;
+}
+
+// Points the vertex attributes at the list's vertex `first`: how a draw starts past a list's
+// first 64K vertices without base-vertex draws, which WebGL2 lacks.
+void CanvasPass::PointVertices(unsigned int first) {
+  const std::size_t base = static_cast<std::size_t>(first) * sizeof(ImDrawVert);
+  glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, pos)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, col)));
 }
 
 ImFont* CanvasPass::FontFor(float pixels, bool bold) const {
@@ -247,22 +254,30 @@ void CanvasPass::RenderDrawData(const ImDrawData& data, int width, int height) {
   glUseProgram(program_.id());
   SetUniform(program_.Uniform("uScreen"), Vec2(static_cast<float>(width), static_cast<float>(height)));
   SetUniform(program_.Uniform("uTexture"), 0);
+  const GLint coverage = program_.Uniform("uCoverage");
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
   for (int n = 0; n < data.CmdListsCount; ++n) {
     const ImDrawList& cmds = *data.CmdLists[n];
     vertices_.Upload(cmds.VtxBuffer.Data, static_cast<std::size_t>(cmds.VtxBuffer.Size) * sizeof(ImDrawVert));
     indices_.Upload(cmds.IdxBuffer.Data, static_cast<std::size_t>(cmds.IdxBuffer.Size) * sizeof(ImDrawIdx));
+    unsigned int pointedAt = ~0u;
     for (const ImDrawCmd& cmd : cmds.CmdBuffer) {
       if (cmd.UserCallback || cmd.ElemCount == 0) continue;
       const ImVec4& clip = cmd.ClipRect;
       if (clip.z <= clip.x || clip.w <= clip.y) continue;
       glScissor(static_cast<GLint>(clip.x), static_cast<GLint>(static_cast<float>(height) - clip.w),
                 static_cast<GLsizei>(clip.z - clip.x), static_cast<GLsizei>(clip.w - clip.y));
-      glBindTexture(GL_TEXTURE_2D, AsGl(cmd.GetTexID()));
-      glDrawElementsBaseVertex(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
-                               sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                               reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)), static_cast<GLint>(cmd.VtxOffset));
+      const GLuint texture = AsGl(cmd.GetTexID());
+      glBindTexture(GL_TEXTURE_2D, texture);
+      SetUniform(coverage, texture == fontTexture_ ? 1 : 0);
+      if (cmd.VtxOffset != pointedAt) {
+        pointedAt = cmd.VtxOffset;
+        PointVertices(pointedAt);
+      }
+      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
+                     sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                     reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)));
     }
   }
   glDisable(GL_SCISSOR_TEST);

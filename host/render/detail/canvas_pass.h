@@ -41,6 +41,7 @@ class CanvasPass {
   void AddWidget(ImDrawList& list, const GameObject& object, const Rect& rect, float scale, float height);
   void AddJoystick(ImDrawList& list, const JoystickView& stick, float pixelScale, float height);
   void RenderDrawData(const ImDrawData& data, int width, int height);
+  void PointVertices(unsigned int first);
   GLuint TextureFor(std::uint32_t id);
   ImFont* FontFor(float pixels, bool bold) const;
 

@@ -1,15 +1,28 @@
 // Small OpenGL helpers shared by the passes: shader programs built from source with their
 // compile and link logs kept, and a buffer that grows but never shrinks. GL 3.3 core through
-// libepoxy; a GL context must be current.
+// libepoxy on the desktop, WebGL2 (OpenGL ES 3.0) in the browser: the passes keep to what both
+// have, and their shaders start with kGlslHeader. A GL context must be current.
 #pragma once
 
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
 #include <epoxy/gl.h>
+#endif
 
 #include <string>
 
 #include "host/math/types.h"
 
 namespace host::detail {
+
+// The line every shader starts with: the GLSL version of the context, and for GLSL ES the
+// precision it leaves unset (the desktop's is what these give anyway).
+#ifdef __EMSCRIPTEN__
+#define ORBIT_GLSL_HEADER "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+#else
+#define ORBIT_GLSL_HEADER "#version 330 core\n"
+#endif
 
 class Program {
  public:

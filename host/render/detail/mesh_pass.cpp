@@ -10,8 +10,7 @@
 namespace host::detail {
 namespace {
 
-const char* kLitVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kLitVertex = ORBIT_GLSL_HEADER R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
@@ -37,8 +36,7 @@ void main() {
 }
 )";
 
-const char* kLitFragment = R"(#version 330 core
-in vec3 vWorld;
+const char* kLitFragment = ORBIT_GLSL_HEADER R"(in vec3 vWorld;
 in vec3 vNormal;
 in vec4 vColor;
 in vec4 vLight;
@@ -72,8 +70,7 @@ void main() {
 }
 )";
 
-const char* kDepthVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kDepthVertex = ORBIT_GLSL_HEADER R"(layout(location = 0) in vec3 aPosition;
 layout(location = 2) in vec4 iModel0;
 layout(location = 3) in vec4 iModel1;
 layout(location = 4) in vec4 iModel2;
@@ -84,8 +81,7 @@ void main() {
 }
 )";
 
-const char* kDepthFragment = R"(#version 330 core
-void main() {}
+const char* kDepthFragment = ORBIT_GLSL_HEADER R"(void main() {}
 )";
 
 // Half extents of each shape's box at unit scale.
@@ -125,9 +121,11 @@ bool MeshPass::Init(std::string& error) {
         continue;
       }
       ShapeMesh mesh = BuildShape(static_cast<ShapeKind>(s), d);
-      range = {static_cast<GLint>(vertices.size()), static_cast<GLsizei>(mesh.indices.size()), indices.size()};
+      range = {static_cast<GLsizei>(mesh.indices.size()), indices.size()};
+      // Each mesh's indices count from the start of the shared buffer: no base-vertex draws.
+      const auto base = static_cast<std::uint32_t>(vertices.size());
       vertices.insert(vertices.end(), mesh.vertices.begin(), mesh.vertices.end());
-      indices.insert(indices.end(), mesh.indices.begin(), mesh.indices.end());
+      for (std::uint32_t index : mesh.indices) indices.push_back(base + index);
     }
   }
 
@@ -161,7 +159,8 @@ bool MeshPass::Init(std::string& error) {
   glGenFramebuffers(1, &shadowFbo_);
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_TEXTURE_2D, shadowTexture_, 0);
-  glDrawBuffer(GL_NONE);
+  const GLenum none = GL_NONE;
+  glDrawBuffers(1, &none);
   glReadBuffer(GL_NONE);
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
@@ -185,9 +184,8 @@ void MeshPass::DrawRange(ShapeKind shape, int detail, std::size_t firstInstance,
   if (count == 0) return;
   const ShapeRange& r = shapes_[static_cast<std::size_t>(shape)][static_cast<std::size_t>(detail)];
   BindInstances(firstInstance);
-  glDrawElementsInstancedBaseVertex(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
-                                    reinterpret_cast<void*>(r.firstIndex * sizeof(std::uint32_t)),
-                                    static_cast<GLsizei>(count), r.baseVertex);
+  glDrawElementsInstanced(GL_TRIANGLES, r.indexCount, GL_UNSIGNED_INT,
+                          reinterpret_cast<void*>(r.firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
 }
 
 void MeshPass::AppendByDetail(int shape, Spans& spans) {

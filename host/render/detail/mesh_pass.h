@@ -41,7 +41,6 @@ class MeshPass {
 
  private:
   struct ShapeRange {
-    GLint baseVertex = 0;
     GLsizei indexCount = 0;
     std::size_t firstIndex = 0;
   };

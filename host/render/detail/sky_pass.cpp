@@ -5,8 +5,7 @@ namespace {
 
 // One triangle over the whole screen, at the far plane.
 // The view ray is linear across the screen, so it is found at the corners and interpolated.
-const char* kVertex = R"(#version 330 core
-uniform mat4 uInverseViewProjection;
+const char* kVertex = ORBIT_GLSL_HEADER R"(uniform mat4 uInverseViewProjection;
 uniform vec3 uCamera;
 out vec3 vRay;
 void main() {
@@ -17,8 +16,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec3 vRay;
+const char* kFragment = ORBIT_GLSL_HEADER R"(in vec3 vRay;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
 uniform vec3 uToSun;

@@ -5,8 +5,7 @@
 namespace host::detail {
 namespace {
 
-const char* kVertex = R"(#version 330 core
-layout(location = 0) in vec3 aPosition;
+const char* kVertex = ORBIT_GLSL_HEADER R"(layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec4 aColor;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uViewProjection;
@@ -21,8 +20,7 @@ void main() {
 }
 )";
 
-const char* kFragment = R"(#version 330 core
-in vec4 vColor;
+const char* kFragment = ORBIT_GLSL_HEADER R"(in vec4 vColor;
 in vec2 vUv;
 in vec3 vWorld;
 uniform int uSoftDisc;
