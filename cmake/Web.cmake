@@ -57,6 +57,8 @@ target_compile_options(web_stb PRIVATE -w)
 
 # The game throws and catches (bad input, a handler that fails): exceptions stay on everywhere.
 add_compile_options(-fexceptions)
+# This clang warns that the <experimental/coroutine> route it needs here is going away.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
 
 # Programs run under node (the command-line runner, the unit tests) see the real file system.

@@ -21,9 +21,12 @@ bool ReadWhole(std::string_view text, std::uint64_t max, std::uint64_t& out) {
 }
 
 bool ReadFlag(std::string_view text, bool& out) {
-  if (text == "1" || text == "true" || text.empty()) out = true;
-  else if (text == "0" || text == "false") out = false;
-  else return false;
+  if (text == "1" || text == "true" || text.empty())
+    out = true;
+  else if (text == "0" || text == "false")
+    out = false;
+  else
+    return false;
   return true;
 }
 
@@ -53,13 +56,16 @@ WebPageOptions ParsePageQuery(const std::string& query, std::ostream& err) {
     } else if (key == "frames") {
       ok = ReadWhole(value, 1'000'000'000, number) && number > 0;
       if (ok) options.stopAtFrame = static_cast<long long>(number);
+    } else if (key == "speed") {
+      ok = ReadWhole(value, 16, number) && number > 0;
+      if (ok) options.speed = static_cast<int>(number);
     } else if (key == "splash") {
       ok = ReadFlag(value, options.splash);
     }
     if (!ok) err << "orbit-strike: page option " << key << ": " << value << " is not usable; the default stays\n";
   }
   // Stepping to a frame means seeing it as a headless run does: no title card over it.
-  if (options.stopAtFrame > 0) options.fixedStep = true;
+  if (options.stopAtFrame > 0 || options.speed > 1) options.fixedStep = true;
   if (options.fixedStep) options.splash = false;
   return options;
 }

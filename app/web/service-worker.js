@@ -23,6 +23,5 @@ self.addEventListener("fetch", (event) => {
   const request = event.request;
   if (request.method !== "GET" || new URL(request.url).origin !== self.location.origin) return;
   // The query (?autoplay=1&seed=7) picks how the page plays, not which file it is.
-  event.respondWith(caches.open(CACHE).then((cache) => cache.match(request, { ignoreSearch: true })
-      .then((hit) => hit || fetch(request))));
+  event.respondWith(caches.match(request, { ignoreSearch: true }).then((hit) => hit || fetch(request)));
 });

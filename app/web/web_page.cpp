@@ -46,12 +46,14 @@ class VibrationHaptics final : public host::HapticsBackend {
       case host::HapticPulse::LightLong: ms = 60; break;
       case host::HapticPulse::MediumLong: ms = 90; break;
     }
-    EM_ASM({
-      try {
-        if (navigator.vibrate) navigator.vibrate($0);
-      } catch (e) {
-      }
-    }, ms);
+    EM_ASM(
+        {
+          try {
+            if (navigator.vibrate) navigator.vibrate($0);
+          } catch (e) {
+          }
+        },
+        ms);
   }
 };
 
@@ -69,6 +71,7 @@ struct Page {
   bool hidden = false;
   bool stopped = false;
   bool failed = false;
+  bool drawing = true;  // false for the steps a fast-forward does not show
   double cssWidth = 0.0, cssHeight = 0.0;
   int pixelWidth = 0, pixelHeight = 0;
   double drawMs = 0.0;
@@ -80,32 +83,38 @@ struct Page {
 Page* g_page = nullptr;  // lives as long as the tab
 
 void ShowError(const std::string& message) {
-  EM_ASM({
-    if (Module.showError) Module.showError(UTF8ToString($0));
-  }, message.c_str());
+  EM_ASM(
+      {
+        if (Module.showError) Module.showError(UTF8ToString($0));
+      },
+      message.c_str());
 }
 
 // Progress and settings survive the page: localStorage holds each version the game writes,
 // synchronously, so a tab killed right after a save keeps it.
 void RestorePreferences() {
   ::mkdir("/home/web_user/orbit-strike", 0755);
-  EM_ASM({
-    var text = null;
-    try {
-      text = localStorage.getItem(UTF8ToString($0));
-    } catch (e) {
-      console.warn("orbit-strike: the browser's storage cannot be read: " + e);
-    }
-    if (text !== null) FS.writeFile(UTF8ToString($1), text);
-  }, kStorageKey, kPrefsFile);
+  EM_ASM(
+      {
+        var text = null;
+        try {
+          text = localStorage.getItem(UTF8ToString($0));
+        } catch (e) {
+          console.warn("orbit-strike: the browser's storage cannot be read: " + e);
+        }
+        if (text != null) FS.writeFile(UTF8ToString($1), text);
+      },
+      kStorageKey, kPrefsFile);
   host::Preferences::SetMirror([](const std::string& text) {
-    EM_ASM({
-      try {
-        localStorage.setItem(UTF8ToString($0), UTF8ToString($1));
-      } catch (e) {
-        console.warn("orbit-strike: progress not stored in the browser: " + e);
-      }
-    }, kStorageKey, text.c_str());
+    EM_ASM(
+        {
+          try {
+            localStorage.setItem(UTF8ToString($0), UTF8ToString($1));
+          } catch (e) {
+            console.warn("orbit-strike: progress not stored in the browser: " + e);
+          }
+        },
+        kStorageKey, text.c_str());
   });
 }
 
@@ -171,32 +180,43 @@ EM_BOOL OnVisibility(int, const EmscriptenVisibilityChangeEvent* e, void* user) 
   return EM_FALSE;
 }
 
-EM_BOOL Frame(double nowMs, void* user) {
-  Page& p = *static_cast<Page*>(user);
-  if (p.failed || p.stopped) return EM_TRUE;  // the last picture stays on show
-  FitCanvas(p);
-  if (p.hidden) return EM_TRUE;
-  const float seconds = p.options.fixedStep || p.lastMs == 0.0 ? kHeadlessFrameSeconds
-                                                               : static_cast<float>((nowMs - p.lastMs) / 1000.0);
-  p.lastMs = nowMs;
+// One game frame; false when the game failed (the loop stops, the reason on show).
+bool Step(Page& p, float seconds, bool draw) {
   ++p.frame;
   p.drawMs = 0.0;
+  p.drawing = draw;
   const double start = emscripten_get_now();
   try {
     p.session->Frame(p.frame, seconds);
   } catch (const std::exception& e) {
     p.failed = true;
     ShowError(std::string("orbit-strike: failed: ") + e.what());
-    return EM_FALSE;
+    return false;
   }
   const double logic = emscripten_get_now() - start - p.drawMs;
   p.logicMs[p.logicCount % kLogicSamples] = static_cast<float>(logic);
   ++p.logicCount;
-  if (p.frame == 1) EM_ASM({ if (Module.onFirstFrame) Module.onFirstFrame(); });
-  if (p.options.stopAtFrame > 0 && p.frame >= p.options.stopAtFrame) {
-    p.stopped = true;
-    EM_ASM({ if (Module.onStopped) Module.onStopped($0); }, static_cast<double>(p.frame));
-  }
+  if (p.options.stopAtFrame > 0 && p.frame >= p.options.stopAtFrame) p.stopped = true;
+  return true;
+}
+
+EM_BOOL Frame(double nowMs, void* user) {
+  Page& p = *static_cast<Page*>(user);
+  if (p.failed || p.stopped) return EM_TRUE;  // the last picture stays on show
+  FitCanvas(p);
+  if (p.hidden) return EM_TRUE;
+  const float seconds =
+      p.options.fixedStep || p.lastMs == 0.0 ? kHeadlessFrameSeconds : static_cast<float>((nowMs - p.lastMs) / 1000.0);
+  p.lastMs = nowMs;
+  const bool first = p.frame == 0;
+  // Fast-forward draws only the last of its steps.
+  const int steps = p.options.fixedStep ? p.options.speed : 1;
+  for (int i = 1; i <= steps && !p.stopped; ++i)
+    if (!Step(p, seconds, i == steps || p.frame + 1 == p.options.stopAtFrame)) return EM_FALSE;
+  if (first)
+    EM_ASM({
+      if (Module.onFirstFrame) Module.onFirstFrame();
+    });
   return EM_TRUE;
 }
 
@@ -254,6 +274,7 @@ int StartWebPage(const WebPageOptions& options, std::ostream& out, std::ostream&
   p.session = std::make_unique<Session>(p.inputs, options.autoplay, err);
   Page* self = &p;
   p.session->scene().draw = [self] {
+    if (!self->drawing) return;
     const double start = emscripten_get_now();
     self->renderer->Draw(self->session->scene(), host::Input::screenSize(), self->pixelWidth, self->pixelHeight);
     self->drawMs = emscripten_get_now() - start;
@@ -298,7 +319,9 @@ EMSCRIPTEN_KEEPALIVE const char* orbit_state() {
   const std::size_t n = std::min(p->logicCount, app::kLogicSamples);
   std::vector<float> sorted(p->logicMs.begin(), p->logicMs.begin() + static_cast<std::ptrdiff_t>(n));
   std::sort(sorted.begin(), sorted.end());
-  const auto at = [&](double q) { return n ? sorted[std::min(n - 1, static_cast<std::size_t>(q * static_cast<double>(n)))] : 0.0f; };
+  const auto at = [&](double q) {
+    return n ? sorted[std::min(n - 1, static_cast<std::size_t>(q * static_cast<double>(n)))] : 0.0f;
+  };
   p->text = "{\"frame\": " + std::to_string(p->frame) + ", \"time\": " + std::to_string(host::Time::time()) +
             ", \"hidden\": " + (p->hidden ? "true" : "false") + ", \"stopped\": " + (p->stopped ? "true" : "false") +
             ", \"pixels\": [" + std::to_string(p->pixelWidth) + ", " + std::to_string(p->pixelHeight) + "]" +
@@ -325,6 +348,4 @@ EMSCRIPTEN_KEEPALIVE const char* orbit_button(const char* name) {
   }
   return p->text.c_str();
 }
-
 }
-

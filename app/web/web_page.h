@@ -21,10 +21,13 @@ struct WebPageOptions {
   std::uint64_t seed = 1;
   bool fixedStep = false;
   long long stopAtFrame = 0;  // with fixedStep: stop stepping (and drawing) after this frame
+  int speed = 1;              // with fixedStep: game frames run for each frame drawn (1 to 16)
   bool splash = true;
 };
 
-/// Reads the page's query (the shell hands it over as "autoplay=1&seed=7" and the like).
+/// Reads the page's query (the shell hands it over as "autoplay=1&seed=7" and the like):
+/// autoplay, seed, fixed (1/60 s steps), frames=N (stop at frame N, fixed), speed=K (K fixed
+/// steps a drawn frame, for watching the bot fast), splash=0.
 /// Unknown keys are ignored; a bad value names the key on err and keeps the default.
 WebPageOptions ParsePageQuery(const std::string& query, std::ostream& err);
 

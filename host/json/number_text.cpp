@@ -41,7 +41,9 @@ Digits Shortest(F v, int maxDigits) {
   return d;
 }
 
-char* Compose(char* out, bool negative, const Digits& d) {
+// v is positive and finite.
+template <class F>
+char* Compose(char* out, F v, bool negative, const Digits& d) {
   // Exponent notation.
   char sci[kMaxNumberChars];
   int s = 0;
@@ -55,10 +57,13 @@ char* Compose(char* out, bool negative, const Digits& d) {
   // Plain notation.
   char plain[400];
   int f = 0;
-  if (d.exponent >= 0) {
-    for (int i = 0; i <= d.exponent || i < d.count; ++i) {
+  if (d.exponent + 1 >= d.count) {
+    // A whole number: of the texts this long, the value's own digits are the nearest.
+    f = std::snprintf(plain, sizeof plain, "%.0f", static_cast<double>(v));
+  } else if (d.exponent >= 0) {
+    for (int i = 0; i < d.count; ++i) {
       if (i == d.exponent + 1) plain[f++] = '.';
-      plain[f++] = i < d.count ? d.text[i] : '0';
+      plain[f++] = d.text[i];
     }
   } else {
     plain[f++] = '0';
@@ -87,7 +92,8 @@ char* Write(char* out, F v, int maxDigits) {
     *out++ = '0';
     return out;
   }
-  return Compose(out, negative, Shortest(negative ? -v : v, maxDigits));
+  const F magnitude = negative ? -v : v;
+  return Compose(out, magnitude, negative, Shortest(magnitude, maxDigits));
 }
 
 }  // namespace
@@ -120,7 +126,8 @@ bool ReadDecimal(std::string_view text, double& out) {
   char* end = nullptr;
   errno = 0;
   const double value = std::strtod(copy.c_str(), &end);
-  if (end != copy.c_str() + copy.size() || errno == ERANGE) return false;
+  if (end != copy.c_str() + copy.size()) return false;
+  if (errno == ERANGE && (value == 0 || std::isinf(value))) return false;  // beyond double; subnormals are fine
   out = value;
   return true;
 }

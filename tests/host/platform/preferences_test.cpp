@@ -55,6 +55,7 @@ class PreferencesTest : public ::testing::Test {
   }
   void TearDown() override {
     Preferences::Testing::SetBeforeRename({});
+    Preferences::SetMirror({});
     Preferences::UseMemory();
     fs::remove_all(dir_);
   }
@@ -269,6 +270,31 @@ TEST_F(PreferencesTest, AbortedWriteWarnsKeepsOldFileAndSaveRetries) {
   EXPECT_TRUE(Preferences::Save());
   Preferences::UseFile(path_);
   EXPECT_EQ(Preferences::GetInt("Coins"), 20);
+}
+
+// The browser keeps the file in its storage as well: the mirror gets each version the file
+// got, as it got it, and nothing of a write that failed.
+TEST_F(PreferencesTest, MirrorReceivesEachWrittenVersionAndNoFailedOne) {
+  std::vector<std::string> mirrored;
+  Preferences::SetMirror([&](const std::string& text) { mirrored.push_back(text); });
+  Preferences::UseFile(path_);
+  Preferences::SetInt("Coins", 10);
+  ASSERT_EQ(mirrored.size(), 1u);
+  EXPECT_EQ(mirrored.back(), ReadText(path_));
+  Preferences::SetInt("Coins", 10);  // no change, no write
+  EXPECT_EQ(mirrored.size(), 1u);
+
+  Preferences::Testing::SetBeforeRename([](const fs::path&) { return false; });
+  CaptureStderr();
+  Preferences::SetInt("Level", 3);
+  GetCapturedStderr();
+  EXPECT_EQ(mirrored.size(), 1u) << "a write that failed is not mirrored";
+
+  Preferences::Testing::SetBeforeRename({});
+  EXPECT_TRUE(Preferences::Save());
+  ASSERT_EQ(mirrored.size(), 2u);
+  EXPECT_EQ(mirrored.back(), ReadText(path_));
+  EXPECT_NE(mirrored.back().find("\"Level\": 3"), std::string::npos) << mirrored.back();
 }
 
 TEST_F(PreferencesTest, UnwritablePathWarnsAndKeepsValuesInMemory) {

@@ -1,0 +1,301 @@
+// The browser tests of the web build: Debian's Chromium as a phone playing the page by touch,
+// and the same game checked against the native build (trace, screen file, picture).
+//   node tests/web/run.mjs --site build-web/site --native build/app/orbit-strike
+//                          --node-runner build-web/app/orbit-strike.js [--shots DIR] [--only NAME]
+// Prints one line a test and the figures (sizes, start-up, logic cost per frame); exits 1 when
+// any test fails. Without --native the comparisons with the desktop build are skipped, saying so.
+import { execFileSync, spawnSync } from "node:child_process";
+import fs from "node:fs";
+import os from "node:os";
+import path from "node:path";
+import zlib from "node:zlib";
+import { Finger, SiteServer, launch, openGame, storedPrefs, text, waitFor, waitScreen } from "./harness.mjs";
+import { psnr, readPng } from "./png.mjs";
+
+const args = Object.fromEntries(process.argv.slice(2).reduce((pairs, a, i, all) =>
+  (a.startsWith("--") ? [...pairs, [a.slice(2), all[i + 1] && !all[i + 1].startsWith("--") ? all[i + 1] : true]] : pairs), []));
+const root = path.resolve(path.dirname(new URL(import.meta.url).pathname), "../..");
+const site = path.resolve(args.site || path.join(root, "build-web/site"));
+const native = args.native && fs.existsSync(args.native) ? path.resolve(args.native) : null;
+const nodeRunner = path.resolve(args["node-runner"] || path.join(root, "build-web/app/orbit-strike.js"));
+const shots = path.resolve(args.shots || path.join(site, "..", "web-shots"));
+const work = fs.mkdtempSync(path.join(os.tmpdir(), "orbit-web-"));
+fs.mkdirSync(shots, { recursive: true });
+const figures = [];
+const log = args.verbose ? (line) => console.log(line) : null;
+
+const tests = [];
+const test = (name, body) => tests.push({ name, body });
+const check = (ok, message) => { if (!ok) throw new Error(message); };
+const profile = (name) => fs.mkdtempSync(path.join(work, `${name}-`));
+
+const server = await new SiteServer(site).start();
+
+test("the menu shows on a phone and the first frame comes early", async () => {
+  const context = await launch(profile("menu"));
+  try {
+    const page = await openGame(context, server.url(), log);
+    const screen = await waitScreen(page, "MainMenuScreen");
+    check(text(screen, "LevelName") === "SECTOR 1", `a new player starts at SECTOR 1, not ${text(screen, "LevelName")}`);
+    const state = await page.evaluate(() => window.orbitStrike.state());
+    check(state.pixels[0] === 780 && state.pixels[1] === 1688, `the canvas draws ${state.pixels} pixels, not 780 x 1688`);
+    figures.push(`first frame ${(await page.evaluate(() => window.orbitStrike.firstFrameMs)).toFixed(0)} ms after the page request`);
+    await page.waitForTimeout(1500);  // the title card fades
+    await page.screenshot({ path: path.join(shots, "menu.png") });
+    // Rotated to landscape the canvas follows.
+    await page.setViewportSize({ width: 844, height: 390 });
+    await waitFor(page, () => window.orbitStrike.state().pixels[0] === 1688, "the canvas to follow the rotation", 10000);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a tap on PLAY starts play; a drag held down fires until an enemy falls", async () => {
+  const context = await launch(profile("touch"));
+  try {
+    const page = await openGame(context, server.url("?splash=0"), log);
+    await waitScreen(page, "MainMenuScreen");
+    const finger = new Finger(page);
+    await finger.tapButton("StartButton");
+    const playing = await waitScreen(page, "InGameScreen", 10000);
+    const before = text(playing, "EnemyCount");
+    // Hold the finger down and sweep it side to side, a little lower each pass: the guns fire
+    // while held and the aim follows the drag.
+    await finger.down(195, 600);
+    let fell = false, x = 195, dx = 6, shot = false;
+    const deadline = Date.now() + 90000;
+    while (!fell && Date.now() < deadline) {
+      x += dx;
+      if (x > 330 || x < 60) dx = -dx;
+      await finger.move(x, 600);
+      await page.waitForTimeout(40);
+      const now = await page.evaluate(() => window.orbitStrike.screen());
+      fell = now.screen === "InGameScreen" && text(now, "EnemyCount") !== before || now.screen === "WinScreen";
+      if (!shot && Date.now() > deadline - 85000) {
+        await page.screenshot({ path: path.join(shots, "play-finger-down.png") });
+        shot = true;
+      }
+    }
+    await finger.up();
+    check(fell, `no enemy fell in 90 s of holding fire (enemies ${before})`);
+  } finally {
+    await context.close();
+  }
+});
+
+test("autoplay wins sector 1; a reload and a killed tab show SECTOR 2 with the coins won", async () => {
+  const dir = profile("progress");
+  const context = await launch(dir);
+  try {
+    const page = await openGame(context, server.url("?autoplay=1&seed=1&speed=4"), log);
+    const won = await waitScreen(page, "WinScreen", 150000);
+    await page.waitForTimeout(1000);
+    await page.screenshot({ path: path.join(shots, "win.png") });
+    const prefs = await storedPrefs(page);
+    check(prefs.Coins > 0, `the win stored no coins: ${JSON.stringify(prefs)}`);
+    await page.goto(server.url());
+    const menu = await waitScreen(page, "MainMenuScreen");
+    check(text(menu, "LevelName") === "SECTOR 2", `after the reload the menu shows ${text(menu, "LevelName")}`);
+    check(text(menu, "MoneyText") === String(prefs.Coins),
+          `the menu shows ${text(menu, "MoneyText")} coins, the win left ${prefs.Coins} (win screen: ${JSON.stringify(won.texts)})`);
+    // The tab's process dies; a new tab on the same phone finds the same progress.
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Page.crash").catch(() => {});
+    const again = await openGame(context, server.url(), log);
+    const menu2 = await waitScreen(again, "MainMenuScreen");
+    check(text(menu2, "LevelName") === "SECTOR 2" && text(menu2, "MoneyText") === String(prefs.Coins),
+          `after the killed tab: ${JSON.stringify(menu2.texts)}`);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the settings toggles survive a reload", async () => {
+  const context = await launch(profile("settings"));
+  try {
+    let page = await openGame(context, server.url("?splash=0"), log);
+    await waitScreen(page, "MainMenuScreen");
+    let finger = new Finger(page);
+    await finger.tapButton("SettingsButton");
+    await waitFor(page, () => window.orbitStrike.button("SoundButton") !== null, "the settings tab", 5000);
+    await finger.tapButton("SoundButton");
+    await finger.tapButton("VibroButton");
+    await waitFor(page, () => { const t = localStorage.getItem("orbit-strike/prefs.json"); const p = t && JSON.parse(t);
+                                return p && p.soundEnabled >= 1 && p.vibroEnabled === 1; }, "both toggles stored as off", 5000);
+    await page.reload();
+    await waitFor(page, () => window.orbitStrike.firstFrameMs !== null, "the reload's first frame");
+    await waitScreen(page, "MainMenuScreen");
+    finger = new Finger(page);
+    // Sound was restored as off: one more tap turns it on (a fresh start would turn it off).
+    await finger.tapButton("SettingsButton");
+    await waitFor(page, () => window.orbitStrike.button("SoundButton") !== null, "the settings tab", 5000);
+    await finger.tapButton("SoundButton");
+    await waitFor(page, () => { const p = JSON.parse(localStorage.getItem("orbit-strike/prefs.json"));
+                                return p.soundEnabled === 0 && p.vibroEnabled === 1; }, "sound on again, vibration still off", 5000);
+  } finally {
+    await context.close();
+  }
+});
+
+test("with the network gone a reload still starts the game; a hidden page pauses play", async () => {
+  const context = await launch(profile("offline"));
+  try {
+    const page = await openGame(context, server.url("?splash=0"), log);
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await waitFor(page, () => navigator.serviceWorker.controller !== null, "the service worker to take the page", 20000);
+    await server.stop();
+    await context.setOffline(true);
+    await page.reload();
+    await waitFor(page, () => window.orbitStrike.firstFrameMs !== null, "the first frame offline");
+    await waitScreen(page, "MainMenuScreen");
+    await context.setOffline(false);
+    await server.start();
+
+    const finger = new Finger(page);
+    await finger.tapButton("StartButton");
+    await waitScreen(page, "InGameScreen", 10000);
+    const setHidden = (hidden) => page.evaluate((h) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => h });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (h ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+    await setHidden(true);
+    const paused = await page.evaluate(() => window.orbitStrike.state());
+    await page.waitForTimeout(1500);
+    const later = await page.evaluate(() => window.orbitStrike.state());
+    check(paused.hidden && later.frame === paused.frame && later.time === paused.time,
+          `play went on while hidden: frame ${paused.frame} -> ${later.frame}`);
+    await setHidden(false);
+    await waitFor(page, (f) => window.orbitStrike.state().frame > f + 5, "play to resume", 10000, later.frame);
+  } finally {
+    await context.close();
+  }
+});
+
+test("a new build served replaces the cached one", async () => {
+  // A copy of the site whose worker names another build: the page picks it up on its next load.
+  const copy = fs.mkdtempSync(path.join(work, "site-"));
+  for (const f of fs.readdirSync(site)) fs.copyFileSync(path.join(site, f), path.join(copy, f));
+  const other = await new SiteServer(copy).start();
+  const context = await launch(profile("update"));
+  try {
+    const page = await openGame(context, other.url("?splash=0"), log);
+    await waitFor(page, () => navigator.serviceWorker.controller !== null, "the service worker to take the page", 20000);
+    const worker = path.join(copy, "service-worker.js");
+    const html = path.join(copy, "index.html");
+    fs.writeFileSync(html, fs.readFileSync(html, "utf8").replace("<title>Orbit Strike</title>", "<title>Orbit Strike 2</title>"));
+    fs.writeFileSync(worker, fs.readFileSync(worker, "utf8").replace(/const BUILD = "[^"]*"/, 'const BUILD = "next-build"'));
+    await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
+    await waitFor(page, () => caches.keys().then((k) => k.includes("orbit-strike-next-build") && k.length === 1),
+                  "the new build's cache to replace the old", 20000);
+    await page.reload();
+    await waitFor(page, () => document.title === "Orbit Strike 2", "the new build's page", 10000);
+  } finally {
+    await context.close();
+    await other.stop();
+  }
+});
+
+// The native runner, headless, and the same program under node give the same files.
+function runBoth(name, runArgs) {
+  const out = {};
+  for (const [who, command, pre] of [["native", native, []], ["node", "node", ["--no-experimental-fetch", nodeRunner]]]) {
+    const dir = fs.mkdtempSync(path.join(work, `${name}-${who}-`));
+    const full = [...pre, "--headless", ...runArgs, "--trace", `${dir}/trace.jsonl`, "--screen", `${dir}/screen.json`,
+                  "--prefs", `${dir}/prefs.json`];
+    const run = spawnSync(command, full, { encoding: "utf8" });
+    check(run.status === 0, `${who} run failed (${run.status}): ${run.stderr}`);
+    out[who] = Object.fromEntries(["trace.jsonl", "screen.json", "prefs.json"].map((f) => [f, fs.readFileSync(`${dir}/${f}`)]));
+  }
+  for (const f of Object.keys(out.native))
+    check(out.native[f].equals(out.node[f]), `${name}: ${f} differs between the native runner and node`);
+  return out.native;
+}
+
+test("the same seed and script give the same trace and screen file natively and under node", async () => {
+  if (!native) return "skipped: no native runner given (--native)";
+  const scripted = runBoth("script", ["--seed", "5", "--frames", "400", "--script", path.join(root, "scripts/shots/play-drag.jsonl")]);
+  const bot = runBoth("autoplay", ["--seed", "2", "--autoplay", "--frames", "2400"]);
+  check(scripted["trace.jsonl"].length > 0 && bot["trace.jsonl"].toString().split("\n").length > 20, "the traces are too short to tell");
+});
+
+test("frame 400 in the page matches the desktop's --screenshot of frame 400 (PSNR)", async () => {
+  if (!native) return "skipped: no native runner given (--native)";
+  const frame = 400;
+  const desk = path.join(shots, "desktop-frame-400.png");
+  const deskArgs = ["--seed", "1", "--autoplay", "--prefs", path.join(work, "shot-prefs.json"), "--screenshot", desk, "--at-frame", String(frame)];
+  const env = { ...process.env, LIBGL_ALWAYS_SOFTWARE: "1" };
+  if (process.env.DISPLAY) execFileSync(native, deskArgs, { env, stdio: "pipe" });
+  else execFileSync("xvfb-run", ["-a", "-s", "-screen 0 1280x1024x24", native, ...deskArgs], { env, stdio: "pipe" });
+
+  const context = await launch(profile("psnr"), { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+  try {
+    const page = await openGame(context, server.url(`?autoplay=1&seed=1&frames=${frame}&speed=8`), log);
+    await waitFor(page, (n) => window.orbitStrike.state().stopped && window.orbitStrike.state().frame === n,
+                  `frame ${frame}`, 120000, frame);
+    const pageShot = path.join(shots, "page-frame-400.png");
+    await page.locator("#canvas").screenshot({ path: pageShot });
+    // The page's screen file at that frame is the headless runner's at that frame.
+    const screen = await page.evaluate(() => window.orbitStrike.screen());
+    const headless = path.join(work, "frame-400-screen.json");
+    execFileSync(native, ["--headless", "--seed", "1", "--autoplay", "--frames", String(frame), "--prefs",
+                          path.join(work, "screen-prefs.json"), "--screen", headless], { stdio: "pipe" });
+    check(JSON.stringify(screen) === JSON.stringify(JSON.parse(fs.readFileSync(headless, "utf8"))),
+          `screen() ${JSON.stringify(screen)} is not --screen ${fs.readFileSync(headless, "utf8")}`);
+    const db = psnr(readPng(fs.readFileSync(desk)), readPng(fs.readFileSync(pageShot)));
+    figures.push(`frame ${frame}, page against desktop: ${db.toFixed(2)} dB PSNR`);
+    check(db >= 40, `frame ${frame} differs from the desktop's: ${db.toFixed(2)} dB PSNR, under 40`);
+  } finally {
+    await context.close();
+  }
+});
+
+test("the page's files come to at most 2.5 MB compressed", async () => {
+  let raw = 0, packed = 0;
+  for (const f of fs.readdirSync(site)) {
+    const data = fs.readFileSync(path.join(site, f));
+    const gz = zlib.gzipSync(data, { level: 9 }).length;
+    raw += data.length;
+    packed += gz;
+    figures.push(`  ${f}: ${data.length} bytes, ${gz} gzip`);
+  }
+  figures.push(`site: ${raw} bytes, ${packed} gzip`);
+  check(packed <= 2.5 * 1024 * 1024, `the site is ${packed} bytes compressed`);
+});
+
+test("game logic per frame, page against native", async () => {
+  if (!native) return "skipped: no native runner given (--native)";
+  const context = await launch(profile("cost"), { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+  let pageMs;
+  try {
+    const page = await openGame(context, server.url("?autoplay=1&seed=1&speed=4&frames=600"), log);
+    await waitFor(page, () => window.orbitStrike.state().stopped, "600 frames", 120000);
+    pageMs = (await page.evaluate(() => window.orbitStrike.state())).logicMedianMs;
+  } finally {
+    await context.close();
+  }
+  const run = spawnSync(native, ["--headless", "--seed", "1", "--autoplay", "--frames", "600", "--frame-stats", "--prefs",
+                                 path.join(work, "cost-prefs.json")], { encoding: "utf8" });
+  const median = /game median ([0-9.]+) ms/.exec(run.stdout + run.stderr);
+  check(median, `no median in the native frame stats: ${run.stdout}`);
+  figures.push(`game logic per frame: page ${pageMs.toFixed(3)} ms, native ${median[1]} ms, ratio ${(pageMs / Number(median[1])).toFixed(2)}`);
+});
+
+let failed = 0;
+for (const { name, body } of tests) {
+  if (args.only && !name.includes(args.only)) continue;
+  const start = Date.now();
+  try {
+    const note = await body();
+    console.log(`${note ? "skip" : "ok  "} ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)${note ? ": " + note.replace(/^skipped: /, "") : ""}`);
+  } catch (e) {
+    ++failed;
+    console.log(`FAIL ${name} (${((Date.now() - start) / 1000).toFixed(1)} s)\n     ${e.message}`);
+  }
+}
+await server.stop().catch(() => {});
+fs.rmSync(work, { recursive: true, force: true });
+console.log(figures.map((f) => `web: ${f}`).join("\n"));
+console.log(`web: screenshots in ${shots}`);
+console.log(failed ? `web: ${failed} browser tests failed` : "web: all browser tests passed");
+process.exit(failed ? 1 : 0);
