@@ -11,6 +11,7 @@
 
 #include "app/runner.h"
 #include "app/window_frontend.h"
+#include "tests/support/native_only.h"
 
 namespace {
 
@@ -124,6 +125,7 @@ TEST(Runner, UnwritableOutputIsBadInputAndLeavesProgressAlone) {
 }
 
 TEST(Runner, WithoutHeadlessAndNoVideoSaysWhyAndPointsAtHeadless) {
+  ORBIT_NATIVE_ONLY("a window (SDL)");
   fs::path dir = TempDir();
   ::setenv("SDL_VIDEODRIVER", "no-such-driver", 1);  // no window can open, display or not
   Result r = RunGame({"--frames", "2", "--prefs", (dir / "prefs.json").string()});

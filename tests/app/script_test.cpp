@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/script.h"
+#include "tests/support/native_only.h"
 
 namespace {
 
@@ -111,6 +112,7 @@ TEST(Script, ReportsEveryBadLineWithItsNumber) {
 // Only a regular file up to the cap is read: a directory is no empty script, /dev/zero is not
 // read until memory runs out, a FIFO is not waited on.
 TEST(Script, OnlyARegularFileUpToTheCapIsRead) {
+  ORBIT_NATIVE_ONLY("FIFOs");
   const fs::path dir = fs::temp_directory_path() / ("orbit-script-" + std::to_string(::getpid()));
   fs::remove_all(dir);
   fs::create_directories(dir / "folder");

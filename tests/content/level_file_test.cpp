@@ -16,6 +16,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/level_file.h"
+#include "tests/support/native_only.h"
 
 namespace {
 
@@ -322,6 +323,7 @@ TEST_F(LevelDir, FileOverOneMebibyteIsRefusedUnread) {
 
 // Files the reader must refuse with the system's reason, never read as empty or waited on.
 TEST_F(LevelDir, OddFilesAreFaultsWithTheirReason) {
+  ORBIT_NATIVE_ONLY("FIFOs and the C library's own error texts");
   WriteGood("01-a.json");
   fs::create_symlink("02-loop.json", dir_ / "02-loop.json");
   fs::create_symlink("nowhere.json", dir_ / "03-dangling.json");
@@ -339,6 +341,7 @@ TEST_F(LevelDir, OddFilesAreFaultsWithTheirReason) {
 // A file the reader may not open says why. Run as root, the read happens in a child that has
 // dropped to an unprivileged user, for whom a mode-000 file is unreadable.
 TEST_F(LevelDir, UnreadableFileGivesTheSystemsReason) {
+  ORBIT_NATIVE_ONLY("file permissions");
   WriteGood("01-locked.json");
   fs::permissions(dir_ / "01-locked.json", fs::perms::none);
   int pipeFds[2];

@@ -1,4 +1,5 @@
 #include "host/platform/preferences.h"
+#include "tests/support/native_only.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -20,6 +21,7 @@
 #include <string>
 #include <thread>
 #include <vector>
+
 
 namespace host {
 namespace {
@@ -141,6 +143,7 @@ TEST_F(PreferencesTest, DefaultPathFollowsXdgThenHome) {
 }
 
 TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndDefaultsUsed) {
+  ORBIT_NATIVE_ONLY("its stderr captured at the file descriptor");
   struct Case {
     const char* name;
     std::string content;
@@ -188,6 +191,7 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndDefaultsUsed) {
 }
 
 TEST_F(PreferencesTest, NonIntegerValueReadsZeroAndOtherKeysSurvive) {
+  ORBIT_NATIVE_ONLY("its stderr captured at the file descriptor");
   WriteText(path_, R"({"Level": 4, "Neg": -3, "Max": 2147483647, "Min": -2147483648,
                        "Coins": "lots", "LevelCount": 1.5, "Over": 2147483648, "Under": -2147483649,
                        "Huge": 1e300, "flag": true, "nested": {"a": 1}, "none": null})");
@@ -251,6 +255,7 @@ TEST_F(PreferencesTest, CrashBetweenWriteAndRenameKeepsTheOldFile) {
 }
 
 TEST_F(PreferencesTest, AbortedWriteWarnsKeepsOldFileAndSaveRetries) {
+  ORBIT_NATIVE_ONLY("its stderr captured at the file descriptor");
   Preferences::UseFile(path_);
   Preferences::SetInt("Coins", 10);
   const std::string before = ReadText(path_);
@@ -298,6 +303,7 @@ TEST_F(PreferencesTest, MirrorReceivesEachWrittenVersionAndNoFailedOne) {
 }
 
 TEST_F(PreferencesTest, UnwritablePathWarnsAndKeepsValuesInMemory) {
+  ORBIT_NATIVE_ONLY("its stderr captured at the file descriptor");
   // A regular file where the folder should be: fails even for root, unlike a read-only folder.
   WriteText(dir_ / "blocker", "");
   const fs::path path = dir_ / "blocker" / "prefs.json";
@@ -321,10 +327,15 @@ TEST_F(PreferencesTest, UnwritablePathWarnsAndKeepsValuesInMemory) {
 
 // Anything but a regular file (or none yet) is refused before it is read, moved or replaced.
 TEST_F(PreferencesTest, NonRegularPathsAreRefusedAndLeftUntouched) {
+  ORBIT_NATIVE_ONLY("FIFOs and device files");
   fs::create_directories(dir_ / "folder");
   WriteText(dir_ / "folder" / "inside", "kept");
   ASSERT_EQ(::mkfifo((dir_ / "fifo").c_str(), 0644), 0);
+#ifdef __EMSCRIPTEN__
+  const bool canMakeDevices = false;
+#else
   const bool canMakeDevices = ::mknod((dir_ / "null").c_str(), S_IFCHR | 0666, ::makedev(1, 3)) == 0;
+#endif
   struct Case {
     fs::path path;
     const char* reason;
@@ -417,6 +428,7 @@ bool IsCompleteObject(const std::string& text) {
 }
 
 TEST_F(PreferencesTest, TwoProcessesSavingAtOnceAlwaysLeaveACompleteFile) {
+  ORBIT_NATIVE_ONLY("processes of its own (fork)");
   // Padding makes each write several blocks, so a torn or emptied file would show. Whichever
   // starts second is refused the file and saves in memory; the reads go on all the same.
   {
@@ -451,6 +463,7 @@ TEST_F(PreferencesTest, TwoProcessesSavingAtOnceAlwaysLeaveACompleteFile) {
 }
 
 TEST_F(PreferencesTest, ASecondInstanceIsRefusedAndACrashedOneBlocksNothing) {
+  ORBIT_NATIVE_ONLY("processes of its own (fork)");
   ASSERT_TRUE(Preferences::UseFile(path_));
   Preferences::SetInt("Level", 12);
   // A second process on the same file is refused, names the holder, and writes nothing.
@@ -531,6 +544,7 @@ TEST_F(PreferencesTest, AnUnreadableFileThatCannotBeKeptAsideIsNeverOverwritten)
 }
 
 TEST_F(PreferencesTest, LeftoversOfWritersThatDiedAreRemovedOthersKept) {
+  ORBIT_NATIVE_ONLY("processes of its own (fork)");
   const pid_t dead = Spawn([] {});
   ::waitpid(dead, nullptr, 0);
   const fs::path deadWrite = dir_ / ("prefs.json.tmp-" + std::to_string(dead) + "-AbC123");
@@ -547,6 +561,7 @@ TEST_F(PreferencesTest, LeftoversOfWritersThatDiedAreRemovedOthersKept) {
 
 // A saving process killed at any moment leaves the old file or the new one, complete.
 TEST_F(PreferencesTest, KilledWhileSavingLeavesACompleteOldOrNewFile) {
+  ORBIT_NATIVE_ONLY("processes of its own (fork)");
   const char* env = std::getenv("ORBIT_KILL_TRIALS");
   const int trials = env ? std::atoi(env) : 30;
   Preferences::UseFile(path_);
