@@ -77,7 +77,8 @@ struct Page {
   double drawMs = 0.0;
   std::vector<float> logicMs = std::vector<float>(kLogicSamples, 0.0f);
   std::size_t logicCount = 0;
-  std::string text;  // what the exported functions hand back
+  double logicTotalMs = 0.0;  // over every frame: the mean is finer than the browser's timer
+  std::string text;           // what the exported functions hand back
 };
 
 Page* g_page = nullptr;  // lives as long as the tab
@@ -195,6 +196,7 @@ bool Step(Page& p, float seconds, bool draw) {
   }
   const double logic = emscripten_get_now() - start - p.drawMs;
   p.logicMs[p.logicCount % kLogicSamples] = static_cast<float>(logic);
+  p.logicTotalMs += logic;
   ++p.logicCount;
   if (p.options.stopAtFrame > 0 && p.frame >= p.options.stopAtFrame) p.stopped = true;
   return true;
@@ -326,6 +328,8 @@ EMSCRIPTEN_KEEPALIVE const char* orbit_state() {
             ", \"hidden\": " + (p->hidden ? "true" : "false") + ", \"stopped\": " + (p->stopped ? "true" : "false") +
             ", \"pixels\": [" + std::to_string(p->pixelWidth) + ", " + std::to_string(p->pixelHeight) + "]" +
             ", \"logicMedianMs\": " + std::to_string(at(0.5)) + ", \"logicP99Ms\": " + std::to_string(at(0.99)) +
+            ", \"logicMeanMs\": " +
+            std::to_string(p->logicCount ? p->logicTotalMs / static_cast<double>(p->logicCount) : 0.0) +
             ", \"samples\": " + std::to_string(n) + "}";
   return p->text.c_str();
 }

@@ -77,13 +77,16 @@ export async function openGame(context, url, log) {
   return page;
 }
 
+// Polls predicate in the page (a promise it returns is awaited) until it holds.
 export async function waitFor(page, predicate, what, timeout = 30000, arg = undefined) {
-  try {
-    await page.waitForFunction(predicate, arg, { timeout, polling: 100 });
-  } catch (e) {
-    const screen = await page.evaluate(() => window.orbitStrike && window.orbitStrike.screen()).catch(() => null);
-    throw new Error(`waited ${timeout} ms for ${what}; the page shows ${JSON.stringify(screen)}`);
+  const deadline = Date.now() + timeout;
+  while (Date.now() < deadline) {
+    // A navigation in progress makes evaluate throw: that is a "not yet".
+    if (await page.evaluate(predicate, arg).catch(() => false)) return;
+    await new Promise((resolve) => setTimeout(resolve, 100));
   }
+  const screen = await page.evaluate(() => window.orbitStrike && window.orbitStrike.screen()).catch(() => null);
+  throw new Error(`waited ${timeout} ms for ${what}; the page shows ${JSON.stringify(screen)}`);
 }
 
 export async function waitScreen(page, name, timeout = 30000) {

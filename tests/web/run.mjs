@@ -31,6 +31,24 @@ const profile = (name) => fs.mkdtempSync(path.join(work, `${name}-`));
 
 const server = await new SiteServer(site).start();
 
+// Kills (SIGKILL) the renderer processes of the browser running on this profile folder, as a
+// phone kills a tab; returns how many.
+function killRenderers(profileDir) {
+  const table = execFileSync("ps", ["-eo", "pid=,ppid=,args="], { encoding: "utf8" }).split("\n")
+    .map((line) => /^\s*(\d+)\s+(\d+)\s+(.*)$/.exec(line)).filter(Boolean)
+    .map(([, pid, ppid, cmd]) => ({ pid: Number(pid), ppid: Number(ppid), cmd }));
+  const browser = table.find((p) => p.cmd.includes(`--user-data-dir=${profileDir}`) && !p.cmd.includes("--type="));
+  if (!browser) return 0;
+  const below = new Set([browser.pid]);
+  for (let grew = true; grew;) {
+    grew = false;
+    for (const p of table) if (below.has(p.ppid) && !below.has(p.pid)) { below.add(p.pid); grew = true; }
+  }
+  const renderers = table.filter((p) => below.has(p.pid) && p.cmd.includes("--type=renderer"));
+  for (const r of renderers) process.kill(r.pid, "SIGKILL");
+  return renderers.length;
+}
+
 test("the menu shows on a phone and the first frame comes early", async () => {
   const context = await launch(profile("menu"));
   try {
@@ -89,18 +107,20 @@ test("autoplay wins sector 1; a reload and a killed tab show SECTOR 2 with the c
   try {
     const page = await openGame(context, server.url("?autoplay=1&seed=1&speed=4"), log);
     const won = await waitScreen(page, "WinScreen", 150000);
-    await page.waitForTimeout(1000);
-    await page.screenshot({ path: path.join(shots, "win.png") });
+    // The bot presses NEXT after a moment: the win is read and pictured at once.
     const prefs = await storedPrefs(page);
+    await page.screenshot({ path: path.join(shots, "win.png") });
     check(prefs.Coins > 0, `the win stored no coins: ${JSON.stringify(prefs)}`);
     await page.goto(server.url());
     const menu = await waitScreen(page, "MainMenuScreen");
     check(text(menu, "LevelName") === "SECTOR 2", `after the reload the menu shows ${text(menu, "LevelName")}`);
     check(text(menu, "MoneyText") === String(prefs.Coins),
           `the menu shows ${text(menu, "MoneyText")} coins, the win left ${prefs.Coins} (win screen: ${JSON.stringify(won.texts)})`);
-    // The tab's process dies; a new tab on the same phone finds the same progress.
-    const cdp = await context.newCDPSession(page);
-    await cdp.send("Page.crash").catch(() => {});
+    // The tab's process is killed; a new tab on the same phone finds the same progress.
+    const crashed = new Promise((resolve) => page.once("crash", resolve));
+    const killed = killRenderers(dir);
+    check(killed > 0, "no renderer process of the browser found to kill");
+    await Promise.race([crashed, new Promise((resolve) => setTimeout(resolve, 10000))]);
     const again = await openGame(context, server.url(), log);
     const menu2 = await waitScreen(again, "MainMenuScreen");
     check(text(menu2, "LevelName") === "SECTOR 2" && text(menu2, "MoneyText") === String(prefs.Coins),
@@ -188,6 +208,9 @@ test("a new build served replaces the cached one", async () => {
     await page.evaluate(() => navigator.serviceWorker.getRegistration().then((r) => r.update()));
     await waitFor(page, () => caches.keys().then((k) => k.includes("orbit-strike-next-build") && k.length === 1),
                   "the new build's cache to replace the old", 20000);
+    await waitFor(page, () => navigator.serviceWorker.getRegistration()
+                                  .then((r) => !r.installing && !r.waiting && r.active && r.active.state === "activated"),
+                  "the new worker to take over", 20000);
     await page.reload();
     await waitFor(page, () => document.title === "Orbit Strike 2", "the new build's page", 10000);
   } finally {
@@ -270,15 +293,22 @@ test("game logic per frame, page against native", async () => {
   try {
     const page = await openGame(context, server.url("?autoplay=1&seed=1&speed=4&frames=600"), log);
     await waitFor(page, () => window.orbitStrike.state().stopped, "600 frames", 120000);
-    pageMs = (await page.evaluate(() => window.orbitStrike.state())).logicMedianMs;
+    pageMs = (await page.evaluate(() => window.orbitStrike.state())).logicMeanMs;
   } finally {
     await context.close();
   }
-  const run = spawnSync(native, ["--headless", "--seed", "1", "--autoplay", "--frames", "600", "--frame-stats", "--prefs",
-                                 path.join(work, "cost-prefs.json")], { encoding: "utf8" });
-  const median = /game median ([0-9.]+) ms/.exec(run.stdout + run.stderr);
-  check(median, `no median in the native frame stats: ${run.stdout}`);
-  figures.push(`game logic per frame: page ${pageMs.toFixed(3)} ms, native ${median[1]} ms, ratio ${(pageMs / Number(median[1])).toFixed(2)}`);
+  // Natively the same 600 frames headless, less a run of one frame (the start-up), in the best
+  // of three: the browser's clock is coarse (0.1 ms), so both sides are means over all frames.
+  const timed = (frames) => {
+    const start = process.hrtime.bigint();
+    const run = spawnSync(native, ["--headless", "--seed", "1", "--autoplay", "--frames", String(frames), "--prefs",
+                                   path.join(work, `cost-${frames}.json`)], { encoding: "utf8" });
+    check(run.status === 0, `native run failed: ${run.stderr}`);
+    return Number(process.hrtime.bigint() - start) / 1e6;
+  };
+  let nativeMs = Infinity;
+  for (let i = 0; i < 3; ++i) nativeMs = Math.min(nativeMs, (timed(600) - timed(1)) / 599);
+  figures.push(`game logic per frame (mean of 600): page ${pageMs.toFixed(4)} ms, native ${nativeMs.toFixed(4)} ms, ratio ${(pageMs / nativeMs).toFixed(2)}`);
 });
 
 let failed = 0;
