@@ -1,12 +1,12 @@
 #include "content/level_rules.h"
 
-#include <charconv>
 #include <cstdio>
 #include <string>
 
 #include "content/detail/line_of_fire.h"
 #include "game/weapons/guns.h"
 #include "host/json/json_fields.h"
+#include "host/json/number_text.h"
 
 namespace content {
 namespace {
@@ -17,9 +17,8 @@ constexpr float kFrameFloor = kOneFrameSeconds * (1.0f - 1e-4f);
 // The shortest text that reads back as the same float: 0.001, not 0.0010000000474974513. A
 // value too small for a float (1e-300) is read as 0, and says so.
 std::string Number(float v) {
-  char text[32];
-  const auto end = std::to_chars(text, text + sizeof text, v).ptr;
-  return std::string(text, end) + (v == 0.0f ? " as the game reads it" : "");
+  char text[host::kMaxNumberChars];
+  return std::string(text, host::WriteShortest(text, v)) + (v == 0.0f ? " as the game reads it" : "");
 }
 
 std::string Distance(float v) {

@@ -33,7 +33,7 @@ set_target_properties(orbit-strike-web PROPERTIES OUTPUT_NAME orbit-strike RUNTI
                                                   LINK_DEPENDS "${_fonts};${_levels}")
 target_link_options(orbit-strike-web PRIVATE
   -sENVIRONMENT=web -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sEXIT_RUNTIME=0
-  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall -sINVOKE_RUN=1
+  -sEXPORTED_RUNTIME_METHODS=UTF8ToString,ccall,HEAPF32 -sINVOKE_RUN=1
   "SHELL:--preload-file ${PROJECT_SOURCE_DIR}/content/levels@/levels"
   "SHELL:--preload-file ${_gen}/DejaVuSans.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
   "SHELL:--preload-file ${_gen}/DejaVuSans-Bold.ttf@/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -14,6 +15,10 @@
 #include "app/screen_file.h"
 #include "app/session.h"
 #include "app/web/touch_pointer.h"
+#include "game/sound/sound_table.h"
+#include "game/sound/sounds.h"
+#include "host/audio/mixer.h"
+#include "host/audio/sound_bank.h"
 #include "host/core/game_object.h"
 #include "host/core/time.h"
 #include "host/input/input.h"
@@ -79,6 +84,10 @@ struct Page {
   std::size_t logicCount = 0;
   double logicTotalMs = 0.0;  // over every frame: the mean is finer than the browser's timer
   std::string text;           // what the exported functions hand back
+  // The game's sounds, pulled by the page's audio node (started at the first tap).
+  std::optional<host::audio::SoundBank> bank;
+  std::unique_ptr<host::audio::Mixer> mixer;
+  std::vector<float> audio;
 };
 
 Page* g_page = nullptr;  // lives as long as the tab
@@ -270,6 +279,9 @@ int StartWebPage(const WebPageOptions& options, std::ostream& out, std::ostream&
     return kExitFailure;
   }
   host::Haptics::SetBackend(&p.haptics);
+  p.bank.emplace(game::SoundTable());
+  p.mixer = std::make_unique<host::audio::Mixer>(*p.bank);
+  game::Sounds::Attach(*p.mixer);
   FitCanvas(p);
 
   if (options.splash) host::SplashScreen::Show(kSplashSeconds);
@@ -351,5 +363,14 @@ EMSCRIPTEN_KEEPALIVE const char* orbit_button(const char* name) {
     });
   }
   return p->text.c_str();
+}
+/// Mixes the next frames of sound (48 kHz, stereo interleaved) for the page's audio node and
+/// returns where they are; the node asks from the page's own thread, as the game does.
+EMSCRIPTEN_KEEPALIVE float* orbit_audio_fill(int frames) {
+  app::Page* p = app::g_page;
+  if (!p || !p->mixer || frames <= 0 || frames > 16384) return nullptr;
+  p->audio.resize(static_cast<std::size_t>(frames) * 2);  // grows once, to the node's buffer
+  p->mixer->Fill(p->audio.data(), static_cast<std::size_t>(frames));
+  return p->audio.data();
 }
 }

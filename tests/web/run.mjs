@@ -96,6 +96,11 @@ test("a tap on PLAY starts play; a drag held down fires until an enemy falls", a
     }
     await finger.up();
     check(fell, `no enemy fell in 90 s of holding fire (enemies ${before})`);
+    // The first tap opened the sound, and the shots were heard.
+    const sound = await page.evaluate(() => ({ state: window.orbitStrike.audio && window.orbitStrike.audio.state,
+                                               peak: window.orbitStrike.audioPeak }));
+    check(sound.state === "running" && sound.peak > 0.01, `no sound came out: ${JSON.stringify(sound)}`);
+    figures.push(`sound in the page: peak ${sound.peak.toFixed(3)} while firing`);
   } finally {
     await context.close();
   }

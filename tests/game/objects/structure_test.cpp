@@ -15,6 +15,7 @@
 #include "game/objects/block_destroyer.h"
 #include "game/objects/structure.h"
 #include "tests/support/level_world.h"
+#include "tests/support/native_only.h"
 
 namespace {
 
@@ -148,6 +149,7 @@ bool RunOnStack(std::size_t stackBytes, Fn fn) {
 }
 
 TEST(Structure, AHundredThousandLinkChainFallsOnASmallStack) {
+  ORBIT_NATIVE_ONLY("a thread on a stack of its own size");
   // Each structure counts on the one before; the first holds the only block. The collapse
   // runs down the whole chain in order, on a stack of 256 KB.
   constexpr int kLinks = 100000;

@@ -12,6 +12,7 @@
 
 #include "host/audio/mixer.h"
 #include "host/audio/spsc_queue.h"
+#include "tests/support/native_only.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -182,6 +183,7 @@ TEST(MixerQueue, AFullQueueRefusesAndCounts) {
 }
 
 TEST(SpscQueue, HandsEveryValueAcrossThreadsInOrder) {
+  ORBIT_NATIVE_ONLY("threads");
   host::audio::SpscQueue<std::uint32_t, 64> queue;
   constexpr std::uint32_t kCount = 200000;
   std::thread producer([&] {

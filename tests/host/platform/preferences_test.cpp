@@ -524,6 +524,7 @@ TEST_F(PreferencesTest, SetIntsWritesItsKeysInOneWrite) {
 }
 
 TEST_F(PreferencesTest, AnUnreadableFileThatCannotBeKeptAsideIsNeverOverwritten) {
+  ORBIT_NATIVE_ONLY("its stderr captured at the file descriptor");
   // Every kept-aside name is taken: the file stays where it is, byte for byte, and the run
   // plays on in memory.
   for (int n = 1; n <= 1000; ++n) WriteText(path_.string() + ".corrupt-" + std::to_string(n), "");
