@@ -79,8 +79,10 @@ host::Routine TickUpdateSystem::DoUpdate() {
   for (;;) {
     detail::ApplyBuffers(sets);
     const float dt = host::Time::deltaTime();
+    // The set itself, not the structure naming it: the walk reads it after every callback.
+    ObjectSet<ITickUpdatable>& tickables = sets.members;
     detail::GuardedWalk(sets, kTickPrefix,
-                        [dt, &sets](ITickUpdatable& x, std::size_t slot) { CountDown(x, dt, sets.members, slot); });
+                        [dt, &tickables](ITickUpdatable& x, std::size_t slot) { CountDown(x, dt, tickables, slot); });
     co_await host::NextFrame();
   }
 }
