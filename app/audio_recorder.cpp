@@ -20,8 +20,9 @@ std::FILE* g_cues = nullptr;
 void WriteCue(game::SoundId sound, float gain, float pan) {
   if (!g_cues) return;
   std::fprintf(g_cues, "{\"frame\":%lld,\"sound\":\"%s\",\"gain\":%.4g,\"pan\":%.4g}\n",
-               static_cast<long long>(host::Time::frameCount()), game::SoundTable()[static_cast<std::size_t>(sound)].name,
-               static_cast<double>(gain), static_cast<double>(pan));
+               static_cast<long long>(host::Time::frameCount()),
+               game::SoundTable()[static_cast<std::size_t>(sound)].name, static_cast<double>(gain),
+               static_cast<double>(pan));
 }
 }  // namespace
 
@@ -63,9 +64,7 @@ void AudioRecorder::Render(float frameSeconds) {
   }
 }
 
-double AudioRecorder::seconds() const {
-  return static_cast<double>(file_.frames()) / host::audio::kSampleRate;
-}
+double AudioRecorder::seconds() const { return static_cast<double>(file_.frames()) / host::audio::kSampleRate; }
 
 bool AudioRecorder::Close(std::string& error) {
   if (mixer_) game::Sounds::Detach(*mixer_);

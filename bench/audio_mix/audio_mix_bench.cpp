@@ -21,10 +21,15 @@ constexpr std::size_t kSecond = host::audio::kSampleRate;
 std::vector<host::audio::SoundRecipe> Recipes() {
   std::vector<host::audio::SoundRecipe> r(kVoices);
   for (int i = 0; i < kVoices; ++i)
-    r[static_cast<std::size_t>(i)] = {.name = "voice", .wave = i % 2 ? host::audio::Waveform::Saw : host::audio::Waveform::Sine,
-                                      .startHz = 110.0f * static_cast<float>(i + 1), .endHz = 55.0f * static_cast<float>(i + 1),
-                                      .noiseLevel = 0.2f, .decaySeconds = 0.5f, .sustainLevel = 0.4f,
-                                      .lengthSeconds = 1.1f, .gain = 0.1f};
+    r[static_cast<std::size_t>(i)] = {.name = "voice",
+                                      .wave = i % 2 ? host::audio::Waveform::Saw : host::audio::Waveform::Sine,
+                                      .startHz = 110.0f * static_cast<float>(i + 1),
+                                      .endHz = 55.0f * static_cast<float>(i + 1),
+                                      .noiseLevel = 0.2f,
+                                      .decaySeconds = 0.5f,
+                                      .sustainLevel = 0.4f,
+                                      .lengthSeconds = 1.1f,
+                                      .gain = 0.1f};
   return r;
 }
 

@@ -10,6 +10,8 @@ using host::audio::SoundRecipe;
 using host::audio::Waveform;
 
 // Designated fields in declaration order; what a recipe leaves out keeps SoundRecipe's default.
+// Kept a few lines a recipe, so the table reads as one.
+// clang-format off
 const std::array<SoundRecipe, kSoundCount> kTable{{
     // A bright zap falling fast: one a barrel.
     {.name = "laser shot", .wave = Waveform::Square, .startHz = 1900, .endHz = 420, .sweepSeconds = 0.09f,
@@ -110,6 +112,7 @@ const std::array<SoundRecipe, kSoundCount> kTable{{
      .attackSeconds = 0.001f, .decaySeconds = 0.03f, .releaseSeconds = 0.01f, .lengthSeconds = 0.045f,
      .gain = 0.12f},
 }};
+// clang-format on
 
 constexpr std::int8_t R = MusicTrack::kRest;
 
@@ -118,15 +121,15 @@ host::audio::MusicLoop MakeLoop() {
   loop.stepsPerSecond = 8.0f;  // 120 beats a minute in sixteenths
   loop.stepCount = 32;         // four seconds: A minor, F, C, G
   loop.trackCount = 3;
-  loop.tracks[0] = {static_cast<std::uint16_t>(SoundId::MusicBass), 1.0f,
-                    {0, R, 0, R, 0, R, 12, R, -4, R, -4, R, -4, R, 8, R,
-                     3, R, 3, R, 3, R, 15, R, -2, R, -2, R, -2, R, 10, R}};
-  loop.tracks[1] = {static_cast<std::uint16_t>(SoundId::MusicLead), 1.0f,
-                    {0, R, 3, R, 7, R, 3, 5, -4, R, 0, R, 3, R, 0, R,
-                     -5, R, -2, R, 3, R, 2, 0, -2, R, 2, R, 5, R, 2, R}};
-  loop.tracks[2] = {static_cast<std::uint16_t>(SoundId::MusicHat), 1.0f,
-                    {R, R, 0, R, R, R, 0, R, R, R, 0, R, R, R, 0, 0,
-                     R, R, 0, R, R, R, 0, R, R, R, 0, R, R, R, 0, 0}};
+  loop.tracks[0] = {
+      static_cast<std::uint16_t>(SoundId::MusicBass), 1.0f, {0, R, 0, R, 0, R, 12, R, -4, R, -4, R, -4, R, 8,  R,
+                                                             3, R, 3, R, 3, R, 15, R, -2, R, -2, R, -2, R, 10, R}};
+  loop.tracks[1] = {
+      static_cast<std::uint16_t>(SoundId::MusicLead), 1.0f, {0,  R, 3,  R, 7, R, 3, 5, -4, R, 0, R, 3, R, 0, R,
+                                                             -5, R, -2, R, 3, R, 2, 0, -2, R, 2, R, 5, R, 2, R}};
+  loop.tracks[2] = {static_cast<std::uint16_t>(SoundId::MusicHat),
+                    1.0f,
+                    {R, R, 0, R, R, R, 0, R, R, R, 0, R, R, R, 0, 0, R, R, 0, R, R, R, 0, R, R, R, 0, R, R, R, 0, 0}};
   return loop;
 }
 

@@ -6,9 +6,9 @@
 namespace host::audio {
 namespace {
 
-constexpr float kFixedOne = 4294967296.0f;  // 2^32: one sample in a voice's position
+constexpr float kFixedOne = 4294967296.0f;                // 2^32: one sample in a voice's position
 constexpr std::uint64_t kUnity = std::uint64_t{1} << 32;  // the step of a voice at its own pitch
-constexpr float kFadeFrames = 0.005f * kSampleRate;  // a stop's fade: short, but no click
+constexpr float kFadeFrames = 0.005f * kSampleRate;       // a stop's fade: short, but no click
 constexpr float kMasterFadeFrames = 0.01f * kSampleRate;
 constexpr float kStealFadeFrames = 0.0015f * kSampleRate;
 constexpr float kMusicFadeFrames = 0.3f * kSampleRate;
@@ -124,8 +124,7 @@ Mixer::Voice& Mixer::FreeOrQuietest() {
     if (!v.sound) return v;
     const float loudness = Loudness(v);
     // Within 1% counts as equal: the older goes.
-    if (!best || loudness < bestLoudness * 0.99f ||
-        (loudness <= bestLoudness * 1.01f && v.serial < best->serial)) {
+    if (!best || loudness < bestLoudness * 0.99f || (loudness <= bestLoudness * 1.01f && v.serial < best->serial)) {
       best = &v;
       bestLoudness = loudness;
     }
@@ -169,9 +168,7 @@ void Mixer::Apply(const MixerCommand& c) {
       }
       musicTarget_ = loop_ ? std::max(0.0f, c.gain) : 0.0f;
       break;
-    case MixerCommand::Kind::MusicGain:
-      musicTarget_ = std::max(0.0f, c.gain);
-      break;
+    case MixerCommand::Kind::MusicGain: musicTarget_ = std::max(0.0f, c.gain); break;
     case MixerCommand::Kind::Master:
       masterTarget_ = std::max(0.0f, c.gain);
       if (c.immediate) master_ = masterTarget_;
@@ -310,7 +307,7 @@ void Mixer::Finish(float* out, std::size_t frames) {
     out[2 * i + 1] = std::clamp(r * g, -kCeiling, kCeiling) + 0.0f;
   }
   if (limiterEnvelope_ < 1e-9f) limiterEnvelope_ = 0.0f;  // no denormals while quiet
-  if (master_ == 0.0f && masterTarget_ == 0.0f) {  // silenced: what was playing is over
+  if (master_ == 0.0f && masterTarget_ == 0.0f) {         // silenced: what was playing is over
     for (Voice& v : voices_) v.sound = nullptr;
     for (Voice& v : fading_) v.sound = nullptr;
   }

@@ -25,10 +25,10 @@ struct MixerCommand {
   Kind kind = Kind::Play;
   bool immediate = false;  // Master: jump, not fade
   std::uint16_t sound = 0;
-  std::uint32_t tag = 0;   // Play: names a voice for StopTag (0: none)
+  std::uint32_t tag = 0;  // Play: names a voice for StopTag (0: none)
   float gain = 1.0f;
-  float pan = 0.0f;        // -1 left .. 1 right
-  float pitch = 1.0f;      // playback rate
+  float pan = 0.0f;    // -1 left .. 1 right
+  float pitch = 1.0f;  // playback rate
   const MusicLoop* music = nullptr;
 };
 

@@ -25,16 +25,11 @@ double Blep(double t, double dt) {
 
 double Oscillator(Waveform wave, double phase, double dt) {
   switch (wave) {
-    case Waveform::None:
-      return 0.0;
-    case Waveform::Sine:
-      return std::sin(kTwoPi * phase);
-    case Waveform::Triangle:
-      return 4.0 * std::abs(phase - 0.5) - 1.0;
-    case Waveform::Square:
-      return (phase < 0.5 ? 1.0 : -1.0) + Blep(phase, dt) - Blep(std::fmod(phase + 0.5, 1.0), dt);
-    case Waveform::Saw:
-      return 2.0 * phase - 1.0 - Blep(phase, dt);
+    case Waveform::None: return 0.0;
+    case Waveform::Sine: return std::sin(kTwoPi * phase);
+    case Waveform::Triangle: return 4.0 * std::abs(phase - 0.5) - 1.0;
+    case Waveform::Square: return (phase < 0.5 ? 1.0 : -1.0) + Blep(phase, dt) - Blep(std::fmod(phase + 0.5, 1.0), dt);
+    case Waveform::Saw: return 2.0 * phase - 1.0 - Blep(phase, dt);
   }
   return 0.0;
 }
@@ -66,7 +61,8 @@ class NoiseSource {
 }  // namespace
 
 std::vector<float> RenderRecipe(const SoundRecipe& r) {
-  const auto frames = static_cast<std::size_t>(std::max(1.0, std::round(static_cast<double>(r.lengthSeconds) * kSampleRate)));
+  const auto frames =
+      static_cast<std::size_t>(std::max(1.0, std::round(static_cast<double>(r.lengthSeconds) * kSampleRate)));
   const double length = static_cast<double>(frames) / kSampleRate;
   std::vector<double> raw(frames);
   NoiseSource noise;

@@ -80,7 +80,8 @@ bool WavFile::Close(std::string& error) {
   if (!file_) return true;
   const std::uint64_t bytes = frames_ * 4;
   const auto header = Header(sampleRate_, static_cast<std::uint32_t>(std::min<std::uint64_t>(bytes, kMaxDataBytes)));
-  if (!failed_ && (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), file_) != header.size())) {
+  if (!failed_ &&
+      (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), file_) != header.size())) {
     failed_ = true;
     errno_ = errno;
   }

@@ -30,7 +30,8 @@ std::optional<double> RmsDb(const std::string& wav, double start, double seconds
     ADD_FAILURE() << "sox (scripts/install-deps installs it) said: " << text;
     return std::nullopt;
   }
-  const std::string value = text.substr(at + 10, text.find_first_of(' ', text.find_first_not_of(' ', at + 10)) - at - 10);
+  const std::string value =
+      text.substr(at + 10, text.find_first_of(' ', text.find_first_not_of(' ', at + 10)) - at - 10);
   return value.find("inf") != std::string::npos ? -200.0 : std::stod(value);
 }
 
@@ -74,8 +75,8 @@ TEST_F(HeadlessRun, TheFirstLevelIsHeardShotByShotAndTheFanfareFollowsTheWin) {
 }
 
 TEST_F(HeadlessRun, SoundOffRecordsDigitalSilenceAndTheSameRunTwiceGivesTheSameBytes) {
-  const std::vector<std::string> run{"--headless", "--seconds", "4", "--seed", "5", "--levels-dir", kArmoury,
-                                     "--script", kArmoury + "/touch.jsonl"};
+  const std::vector<std::string> run{
+      "--headless", "--seconds", "4", "--seed", "5", "--levels-dir", kArmoury, "--script", kArmoury + "/touch.jsonl"};
   auto with = [&](std::vector<std::string> extra) {
     std::vector<std::string> args = run;
     args.insert(args.end(), extra.begin(), extra.end());
@@ -103,7 +104,8 @@ TEST_F(HeadlessRun, TheAudioFileIsRefusedWhenItIsAnInputOrCannotBeWritten) {
                   "--prefs", Path("p.json"), "--audio-out", kArmoury + "/touch.jsonl"},
                  &err),
             2);
-  EXPECT_NE(err.find("--audio-out " + kArmoury + "/touch.jsonl is the same file as --script"), std::string::npos) << err;
+  EXPECT_NE(err.find("--audio-out " + kArmoury + "/touch.jsonl is the same file as --script"), std::string::npos)
+      << err;
   EXPECT_EQ(Game({"--headless", "--frames", "5", "--levels-dir", kArmoury, "--prefs", Path("p.json"), "--audio-out",
                   Path("missing/run.wav")},
                  &err),

@@ -23,7 +23,8 @@ double Centroid(const std::vector<float>& s, std::size_t frames) {
     double re = 0.0, im = 0.0;
     const double w = 2.0 * std::numbers::pi * hz / host::audio::kSampleRate;
     for (std::size_t i = 0; i < frames; ++i) {
-      const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(frames));
+      const double hann =
+          0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(i) / static_cast<double>(frames));
       re += s[i] * hann * std::cos(w * static_cast<double>(i));
       im += s[i] * hann * std::sin(w * static_cast<double>(i));
     }
@@ -66,13 +67,13 @@ TEST(SoundTable, EachSoundSitsWhereItsNameSays) {
     SoundId id;
     double lowestHz, highestHz;  // of its centroid over the first 80 ms
   } cases[] = {
-      {SoundId::HitPlayer, 0, 250},       // a low thump
-      {SoundId::Explosion, 0, 900},       // a burst with a low end
-      {SoundId::TowerDown, 0, 700},       // a rumble
-      {SoundId::Headshot, 2000, 16000},   // a bright ping
-      {SoundId::GlassBreak, 3000, 16000}, // shards
-      {SoundId::LaserShot, 800, 16000},   // a zap
-      {SoundId::ButtonClick, 800, 16000}, // a tick
+      {SoundId::HitPlayer, 0, 250},        // a low thump
+      {SoundId::Explosion, 0, 900},        // a burst with a low end
+      {SoundId::TowerDown, 0, 700},        // a rumble
+      {SoundId::Headshot, 2000, 16000},    // a bright ping
+      {SoundId::GlassBreak, 3000, 16000},  // shards
+      {SoundId::LaserShot, 800, 16000},    // a zap
+      {SoundId::ButtonClick, 800, 16000},  // a tick
       {SoundId::MusicBass, 0, 400},
   };
   const auto table = game::SoundTable();
@@ -96,7 +97,8 @@ TEST(SoundTable, TheMusicLoopPlaysTableSoundsOnItsGrid) {
   ASSERT_LE(loop.trackCount, 4);
   ASSERT_GT(loop.stepCount, 0);
   ASSERT_LE(loop.stepCount, 32);
-  for (int t = 0; t < loop.trackCount; ++t) EXPECT_LT(loop.tracks[static_cast<std::size_t>(t)].sound, game::kSoundCount);
+  for (int t = 0; t < loop.trackCount; ++t)
+    EXPECT_LT(loop.tracks[static_cast<std::size_t>(t)].sound, game::kSoundCount);
 }
 
 }  // namespace

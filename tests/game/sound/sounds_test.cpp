@@ -42,7 +42,7 @@ TEST(Sounds, OffIsSilenceFromTheNextFrameAndOnBringsTheBeamBack) {
 
   UIManager::soundEnabled = false;
   Sounds::Play(SoundId::Explosion, host::Vec3(0.0f));  // asked for while off: never heard
-  rig.Frame();                                        // fades out within this frame
+  rig.Frame();                                         // fades out within this frame
   EXPECT_EQ(rig.Frame(), 0.0f);
   EXPECT_EQ(rig.mixer.liveVoices(), 0);
 

@@ -36,14 +36,43 @@ using host::audio::Waveform;
 // 0: a full-scale square held a second; 1: a loop; 2: a short blip; 3: a slow 20 Hz sine held.
 std::vector<SoundRecipe> Recipes() {
   std::vector<SoundRecipe> r(4);
-  r[0] = {.name = "loud", .wave = Waveform::Square, .startHz = 200, .endHz = 200, .attackSeconds = 0.001f,
-          .decaySeconds = 1.0f, .sustainLevel = 1.0f, .releaseSeconds = 0.01f, .lengthSeconds = 1.0f, .gain = 1.0f};
-  r[1] = {.name = "hum", .wave = Waveform::Sine, .startHz = 100, .endHz = 100, .attackSeconds = 0.01f,
-          .releaseSeconds = 0.02f, .lengthSeconds = 0.1f, .gain = 0.5f, .loop = true};
-  r[2] = {.name = "blip", .wave = Waveform::Sine, .startHz = 1000, .endHz = 1000, .attackSeconds = 0.001f,
-          .decaySeconds = 0.02f, .releaseSeconds = 0.005f, .lengthSeconds = 0.03f, .gain = 0.5f};
-  r[3] = {.name = "slow", .wave = Waveform::Sine, .startHz = 20, .endHz = 20, .attackSeconds = 0.001f,
-          .sustainLevel = 1.0f, .releaseSeconds = 0.01f, .lengthSeconds = 1.0f, .gain = 1.0f};
+  r[0] = {.name = "loud",
+          .wave = Waveform::Square,
+          .startHz = 200,
+          .endHz = 200,
+          .attackSeconds = 0.001f,
+          .decaySeconds = 1.0f,
+          .sustainLevel = 1.0f,
+          .releaseSeconds = 0.01f,
+          .lengthSeconds = 1.0f,
+          .gain = 1.0f};
+  r[1] = {.name = "hum",
+          .wave = Waveform::Sine,
+          .startHz = 100,
+          .endHz = 100,
+          .attackSeconds = 0.01f,
+          .releaseSeconds = 0.02f,
+          .lengthSeconds = 0.1f,
+          .gain = 0.5f,
+          .loop = true};
+  r[2] = {.name = "blip",
+          .wave = Waveform::Sine,
+          .startHz = 1000,
+          .endHz = 1000,
+          .attackSeconds = 0.001f,
+          .decaySeconds = 0.02f,
+          .releaseSeconds = 0.005f,
+          .lengthSeconds = 0.03f,
+          .gain = 0.5f};
+  r[3] = {.name = "slow",
+          .wave = Waveform::Sine,
+          .startHz = 20,
+          .endHz = 20,
+          .attackSeconds = 0.001f,
+          .sustainLevel = 1.0f,
+          .releaseSeconds = 0.01f,
+          .lengthSeconds = 1.0f,
+          .gain = 1.0f};
   return r;
 }
 
@@ -124,7 +153,8 @@ TEST(Mixer, NothingAllocatesWhileMixingOrPostingEvenWhenThePoolOverflows) {
   rig.Run(480);
   const long before = g_allocations.load();
   for (int round = 0; round < 20; ++round) {
-    for (int i = 0; i < 3 * Mixer::kVoices; ++i) rig.mixer.Play(static_cast<std::uint16_t>(i % 3), 0.5f, 0.0f, 1.0f + 0.01f * i, i);
+    for (int i = 0; i < 3 * Mixer::kVoices; ++i)
+      rig.mixer.Play(static_cast<std::uint16_t>(i % 3), 0.5f, 0.0f, 1.0f + 0.01f * i, i);
     rig.mixer.Stop(3);
     rig.Run(480);
   }
@@ -188,8 +218,10 @@ TEST(SpscQueue, HandsEveryValueAcrossThreadsInOrder) {
   constexpr std::uint32_t kCount = 200000;
   std::thread producer([&] {
     for (std::uint32_t i = 0; i < kCount;)
-      if (queue.Push(i)) ++i;
-      else std::this_thread::yield();
+      if (queue.Push(i))
+        ++i;
+      else
+        std::this_thread::yield();
   });
   std::uint32_t expected = 0, value = 0;
   bool inOrder = true;

@@ -21,13 +21,34 @@ float Peak(const std::vector<float>& s) {
 
 TEST(SoundBank, EachShapeStartsAndEndsAtZeroAndPeaksAtItsGain) {
   const SoundRecipe recipes[] = {
-      {.name = "square sweep", .wave = Waveform::Square, .startHz = 2000, .endHz = 300, .attackSeconds = 0.001f,
-       .decaySeconds = 0.05f, .releaseSeconds = 0.01f, .lengthSeconds = 0.1f, .gain = 0.7f},
-      {.name = "noise only", .wave = Waveform::None, .noiseLevel = 1.0f, .noiseLowHz = 100, .noiseHighHz = 800,
-       .noiseEndHighHz = 100, .lengthSeconds = 0.3f, .gain = 0.5f},
+      {.name = "square sweep",
+       .wave = Waveform::Square,
+       .startHz = 2000,
+       .endHz = 300,
+       .attackSeconds = 0.001f,
+       .decaySeconds = 0.05f,
+       .releaseSeconds = 0.01f,
+       .lengthSeconds = 0.1f,
+       .gain = 0.7f},
+      {.name = "noise only",
+       .wave = Waveform::None,
+       .noiseLevel = 1.0f,
+       .noiseLowHz = 100,
+       .noiseHighHz = 800,
+       .noiseEndHighHz = 100,
+       .lengthSeconds = 0.3f,
+       .gain = 0.5f},
       {.name = "sub", .wave = Waveform::None, .subHz = 80, .subEndHz = 40, .subLevel = 1.0f, .lengthSeconds = 0.2f},
-      {.name = "arpeggio", .wave = Waveform::Saw, .startHz = 440, .endHz = 440, .steps = {0, 4, 7}, .stepCount = 3,
-       .stepSeconds = 0.05f, .sustainLevel = 0.5f, .lengthSeconds = 0.3f, .gain = 0.9f},
+      {.name = "arpeggio",
+       .wave = Waveform::Saw,
+       .startHz = 440,
+       .endHz = 440,
+       .steps = {0, 4, 7},
+       .stepCount = 3,
+       .stepSeconds = 0.05f,
+       .sustainLevel = 0.5f,
+       .lengthSeconds = 0.3f,
+       .gain = 0.9f},
   };
   for (const SoundRecipe& r : recipes) {
     const std::vector<float> s = RenderRecipe(r);
@@ -40,8 +61,13 @@ TEST(SoundBank, EachShapeStartsAndEndsAtZeroAndPeaksAtItsGain) {
 }
 
 TEST(SoundBank, ALoopHasNoEnvelopeAndWrapsOntoItsStart) {
-  const SoundRecipe hum{.name = "hum", .wave = Waveform::Sine, .startHz = 100, .endHz = 100, .lengthSeconds = 0.1f,
-                        .gain = 0.5f, .loop = true};
+  const SoundRecipe hum{.name = "hum",
+                        .wave = Waveform::Sine,
+                        .startHz = 100,
+                        .endHz = 100,
+                        .lengthSeconds = 0.1f,
+                        .gain = 0.5f,
+                        .loop = true};
   const host::audio::SoundBank bank(std::span<const SoundRecipe>(&hum, 1));
   const host::audio::RenderedSound& s = bank.sound(0);
   ASSERT_EQ(s.frames, 4800u);

@@ -64,12 +64,12 @@ TEST(Placement, SideGivesPanAndDistanceGivesGain) {
     host::Vec3 source;
     float gain, pan;
   } cases[] = {
-      {{0, 0, 5}, 1.0f, 0.0f},     // ahead, near
-      {{5, 0, 0}, 1.0f, 0.8f},     // right: as far right as it goes
-      {{-5, 0, 0}, 1.0f, -0.8f},   // left
-      {{0, 0, 16}, 0.5f, 0.0f},    // twice the near distance: half
-      {{0, 0, 400}, 0.2f, 0.0f},   // far: the floor
-      {{0, 0, 0}, 1.0f, 0.0f},     // at the ear: centred, not NaN
+      {{0, 0, 5}, 1.0f, 0.0f},    // ahead, near
+      {{5, 0, 0}, 1.0f, 0.8f},    // right: as far right as it goes
+      {{-5, 0, 0}, 1.0f, -0.8f},  // left
+      {{0, 0, 16}, 0.5f, 0.0f},   // twice the near distance: half
+      {{0, 0, 400}, 0.2f, 0.0f},  // far: the floor
+      {{0, 0, 0}, 1.0f, 0.0f},    // at the ear: centred, not NaN
   };
   for (const Case& c : cases) {
     const host::audio::Placement p = host::audio::Place(ear, ahead, c.source);
