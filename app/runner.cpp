@@ -19,6 +19,7 @@
 #include "app/session.h"
 #include "app/trace_file.h"
 #include "content/level_file.h"
+#include "content/orbit_clearance.h"
 #include "game/sound/sound_table.h"
 #include "host/core/time.h"
 #include "host/json/json_document.h"
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 
 int CheckLevels(const fs::path& dir, std::ostream& out, std::ostream& err) {
   content::LevelSet set = content::ReadLevelDir(dir);
+  if (set.ok()) content::CheckOrbitClearance(set);
   if (!set.ok()) {
     PrintLevelFaults(set, err);
     return kExitBadInput;

@@ -3,7 +3,10 @@
 // owner object owns it.
 #pragma once
 
+#include <optional>
+
 #include "host/core/component.h"
+#include "host/math/types.h"
 
 namespace host {
 
@@ -17,5 +20,9 @@ class Camera final : public Component {
   float nearClip = 0.1f;
   float farClip = 500.0f;
 };
+
+/// Where `world` shows on a screen of `screen` pixels (origin bottom-left) drawn through
+/// `camera`; none when it is behind the camera.
+std::optional<Vec2> WorldToScreenPoint(const Camera& camera, const Vec3& world, const Vec2& screen);
 
 }  // namespace host
