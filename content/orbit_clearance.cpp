@@ -58,9 +58,7 @@ std::string Num(float v) {
   return text;
 }
 
-std::string Pose(float pitch, float height) {
-  return "at pitch " + Num(pitch) + " and centre height " + Num(height);
-}
+std::string Pose(float pitch, float height) { return "at pitch " + Num(pitch) + " and centre height " + Num(height); }
 
 }  // namespace
 
@@ -105,15 +103,14 @@ std::vector<OrbitFault> CheckOrbitClearance(const LevelData& level) {
     faults.push_back({"/rotationLimit", "lets the camera down to height " + Num(worstCamera) + " " +
                                             Pose(worstCameraPitch, lowest) + ", below the top of the ground " +
                                             groundName + " at " + Num(floor.max.y) + " (it must stay " +
-                                            Num(kCameraClearance) +
-                                            " above): raise the lower pitch or height limit"});
+                                            Num(kCameraClearance) + " above): raise the lower pitch or height limit"});
   if (worstFeet < floor.max.y - kFeetTolerance)
     faults.push_back({"/heightLimit", "lets the player sink to height " + Num(worstFeet) + " " +
                                           Pose(worstFeetPitch, lowest) + ", into the ground " + groundName +
                                           " whose top is at " + Num(floor.max.y) +
                                           ": raise the lower height or pitch limit"});
-  const float room = std::min({level.center.x - floor.min.x, floor.max.x - level.center.x,
-                               level.center.z - floor.min.z, floor.max.z - level.center.z});
+  const float room = std::min({level.center.x - floor.min.x, floor.max.x - level.center.x, level.center.z - floor.min.z,
+                               floor.max.z - level.center.z});
   if (widest + PlayerView::kCharacterRadius > room)
     faults.push_back({"/distanceFromCenter", "puts the player " + Num(widest) + " from the centre, off the ground " +
                                                  groundName + ", which reaches only " + Num(room) +
@@ -134,8 +131,8 @@ std::vector<OrbitFault> CheckOrbitClearance(const LevelData& level) {
       if (!CircleMeetsRect(level.center.x, level.center.z, camera.radius, grown)) continue;
       const float height = std::clamp(grown.min.y - camera.height, lowest, highest);
       faults.push_back({"/distanceFromCenter", "lets the camera into block \"" + level.blocks[b].id + "\" " +
-                                                   Pose(pitch, height) + " (it must keep " +
-                                                   Num(kCameraClearance) + " clear of every block)"});
+                                                   Pose(pitch, height) + " (it must keep " + Num(kCameraClearance) +
+                                                   " clear of every block)"});
       break;
     }
   }

@@ -56,16 +56,25 @@ TEST(OrbitClearance, EachWayOutOfBoundsIsNamedWithItsField) {
        "/rotationLimit: lets the camera down to height -5.98 at pitch -30 and centre height -1, below the top of "
        "the ground \"ground\" at 0"},
       // The camera stays up, but the character at radius 12, pitch -10, goes 0.83 into the floor.
-      {"feet into the floor", [](LevelData& l) { l.rotationLimit = {-10.0f, 30.0f}; },
+      {"feet into the floor",
+       [](LevelData& l) {
+         l.rotationLimit = {-10.0f, 30.0f};
+       },
        1, "/heightLimit: lets the player sink to height -0.834 at pitch -10 and centre height 1.25"},
       // The centre starts below its own band's bottom: that start counts too.
       {"centre starting low", [](LevelData& l) { l.center.y = 0.5f; }, 1, "/heightLimit: lets the player sink"},
-      {"ground too small", [](LevelData& l) { l.blocks[0].size = {16.0f, 1.0f, 16.0f}; },
+      {"ground too small",
+       [](LevelData& l) {
+         l.blocks[0].size = {16.0f, 1.0f, 16.0f};
+       },
        1, "/distanceFromCenter: puts the player 12 from the centre, off the ground \"ground\", which reaches only 8"},
-      {"centre off the middle of the ground", [](LevelData& l) { l.center.x = 1.0f; },
-       1, "/distanceFromCenter: puts the player 12 from the centre, off the ground \"ground\", which reaches only 12"},
+      {"centre off the middle of the ground", [](LevelData& l) { l.center.x = 1.0f; }, 1,
+       "/distanceFromCenter: puts the player 12 from the centre, off the ground \"ground\", which reaches only 12"},
       // A wall on the camera's ring (radius ~16 behind the character, 3.6 up).
-      {"a block where the camera passes", [](LevelData& l) { l.blocks.push_back({"wall", {0, 4, 16}, {2, 2, 2}}); },
+      {"a block where the camera passes",
+       [](LevelData& l) {
+         l.blocks.push_back({"wall", {0, 4, 16}, {2, 2, 2}});
+       },
        1, "/distanceFromCenter: lets the camera into block \"wall\""},
   };
   for (const Case& c : cases) {
@@ -73,7 +82,8 @@ TEST(OrbitClearance, EachWayOutOfBoundsIsNamedWithItsField) {
     LevelData level = Outpost();
     c.change(level);
     const std::vector<std::string> faults = Faults(level);
-    ASSERT_EQ(faults.size(), c.count) << (faults.empty() ? "" : faults[0] + (faults.size() > 1 ? " | " + faults[1] : ""));
+    ASSERT_EQ(faults.size(), c.count) << (faults.empty() ? ""
+                                                         : faults[0] + (faults.size() > 1 ? " | " + faults[1] : ""));
     EXPECT_EQ(faults[0].rfind(c.expected, 0), 0u) << faults[0];
   }
 }

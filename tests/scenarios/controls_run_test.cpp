@@ -111,14 +111,17 @@ TEST_F(Controls, HeldDownwardDragsKeepThePlayerOnTheFirstLevelsFloor) {
 }
 
 TEST_F(Controls, CheckLevelsRefusesALevelWhoseCameraCanGoUnderItsGround) {
-  Write("levels/02-tiny.json",
-        json{{"levelCenter", {0, 1, 0}}, {"distanceFromCenter", 10}, {"rotationLimit", {-30, 30}},
-             {"heightLimit", {-1, 3}}, {"enemyCount", 0},
-             {"blocks", {{{"id", "floor"}, {"position", {0, -0.5, 0}}, {"size", {30, 1, 30}}}}}}
-            .dump());
+  Write("levels/02-tiny.json", json{{"levelCenter", {0, 1, 0}},
+                                    {"distanceFromCenter", 10},
+                                    {"rotationLimit", {-30, 30}},
+                                    {"heightLimit", {-1, 3}},
+                                    {"enemyCount", 0},
+                                    {"blocks", {{{"id", "floor"}, {"position", {0, -0.5, 0}}, {"size", {30, 1, 30}}}}}}
+                                   .dump());
   std::string err;
   EXPECT_EQ(Game({"--check-levels", Path("levels")}, &err), 2);
-  EXPECT_NE(err.find(Path("levels/02-tiny.json") + ": /rotationLimit: lets the camera down to height"), std::string::npos)
+  EXPECT_NE(err.find(Path("levels/02-tiny.json") + ": /rotationLimit: lets the camera down to height"),
+            std::string::npos)
       << err;
   EXPECT_EQ(err.find("01-tiny"), std::string::npos) << "levels without blocks have nothing to hit";
   // The game itself still plays such a level.
