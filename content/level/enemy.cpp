@@ -56,8 +56,7 @@ Gun& AddGun(host::Scene& scene, Enemy& enemy, const GunData& data) {
   host::GameObject& hole = Child(scene, owner, "GunHole", data.gunHole);
   host::GameObject& aim = Child(scene, owner, "AimPosition", data.aimPosition);
   host::GameObject& gunObject = Child(scene, owner, "Gun", data.gunHole - Vec3(0.0f, 0.0f, 0.25f));
-  gunObject.SetLayer(kEnemy);
-  gunObject.AddComponent<host::BoxCollider>().SetSize({0.12f, 0.16f, 0.5f});
+  // No collider: held in front of the chest, a solid gun took the shots aimed at the chest.
   Gun& gun = gunObject.AddComponent<Gun>();
   gun.isAnimationShooting = data.isAnimationShooting;
   gun.ignoreWhenAim = static_cast<int>(data.ignoreWhenAim) | Bit(kEnemy);

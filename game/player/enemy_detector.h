@@ -1,5 +1,5 @@
 // EnemyDetector: the trigger volume on the player's aim that marks the enemy aimed at. The
-// first enemy to enter turns the marker red and grows it and is told it is aimed at; any
+// first enemy to enter (its body or its head alone) turns the marker red and grows it and is told it is aimed at; any
 // enemy leaving, the marked enemy's death or the level's end clears the mark (black, shrunk).
 // The size changes in fixed per-frame steps. Lives with the player rig for the whole run;
 // the sprite and the enemy are named by Ref.
@@ -20,6 +20,8 @@ class EnemyDetector : public host::Component, public UpdateSys::IUpdatable {
 
  private:
   host::Ref<Enemy> _enemy;
+  /// How many of the marked enemy's colliders (body, head) are in the volume.
+  int _markedInside = 0;
   float _targetSize = kUnmarkedSize;
 
  public:
