@@ -57,7 +57,7 @@ long long RunHeadless(Session& session, const RunSetup& setup, std::optional<int
     ran = frame;
     if (levels && session.levelsWon() >= *levels) break;
     if (setup.bounded() && frames > kProgressEvery && frame % kProgressEvery == 0)
-      err << "orbit-strike: frame " << frame << " of " << frames << " (" << host::Time::time() << " s)\n";
+      err << "orbit-strike: frame " << frame << " of " << frames << " (" << PlainSeconds(host::Time::time()) << " s)\n";
   }
   return ran;
 }
@@ -154,7 +154,7 @@ int Play(const RunOptions& options, const Frontend& frontend, std::ostream& out,
   if (int code = setup.Finish(err); code != kExitOk) return code;
   if (options.frameStats) stats.Print(out);
   out << "orbit-strike: ran " << ran << (ran == 1 ? " frame" : " frames") << " headless ("
-      << host::Time::time() << " s of game time)\n";
+      << PlainSeconds(host::Time::time()) << " s of game time)\n";
   LetGo(std::move(owned), frontend.leaveSceneAtExit);
   return kExitOk;
 }

@@ -170,7 +170,7 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
         << (options.shadows ? "" : ", without shadows") << '\n';
   }
   out << "orbit-strike: ran " << ran << (ran == 1 ? " frame" : " frames") << " in a window"
-      << (closed ? " until it was closed" : "") << " (" << host::Time::time() << " s of game time)\n";
+      << (closed ? " until it was closed" : "") << " (" << PlainSeconds(host::Time::time()) << " s of game time)\n";
   return kExitOk;
 }
 
