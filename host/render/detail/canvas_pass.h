@@ -40,6 +40,8 @@ class CanvasPass {
  private:
   void AddWidget(ImDrawList& list, const GameObject& object, const Rect& rect, float scale, float height);
   void AddJoystick(ImDrawList& list, const JoystickView& stick, float pixelScale, float height);
+  void AddReticle(ImDrawList& list, const ReticleView& reticle, const CameraView& camera, float width, float height,
+                  float pixelScale);
   void RenderDrawData(const ImDrawData& data, int width, int height);
   GLuint TextureFor(std::uint32_t id);
   ImFont* FontFor(float pixels, bool bold) const;
