@@ -38,7 +38,7 @@ void BuildAimMarker(host::Scene& scene, const PlayerRig& player) {
   marker.node().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
   host::SpriteRenderer& sprite =
       marker.AddComponent<host::SpriteRenderer>(EnemyDetector::kUnmarkedColor, host::SpriteStyle::Reticle);
-  // Neither the aim nor the joystick shows over the win and lose screens.
+  // Neither the aim nor the joystick shows over the menu, win and lose screens.
   ScreenCover& cover = marker.AddComponent<ScreenCover>();
   cover.hidden.emplace_back(&sprite);
   if (host::Joystick* stick = player.joystick.Get()) cover.hidden.emplace_back(stick);

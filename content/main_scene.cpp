@@ -17,6 +17,7 @@
 #include "game/shared/layers.h"
 #include "game/ui/ui_manager.h"
 #include "host/ui/button.h"
+#include "host/ui/canvas.h"
 #include "host/ui/rect_node.h"
 #include "update_system/tick_update_system.h"
 #include "update_system/update_system.h"
@@ -40,6 +41,8 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
 
   host::GameObject& ui = scene.CreateObject("UI");
   detail::AddCanvas(ui);
+  // Over the bars that follow enemies: a boss's bar never crosses a screen's title.
+  ui.GetComponent<host::Canvas>()->sortingOrder = 1;
   host::GameObject& screensRoot = scene.CreateObject("Screens", &ui.node());
   screensRoot.AddComponent<host::RectNode>().SetStretch();
   main.ui_ = &ui.AddComponent<UIManager>(host::Ref<host::Node>(&screensRoot.node()), std::move(screens));

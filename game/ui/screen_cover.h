@@ -1,5 +1,5 @@
-// ScreenCover: keeps play's own marks off the screens that cover play (CoversPlay: win and
-// lose). The components it names (the aim marker's renderer, the on-screen joystick) are
+// ScreenCover: keeps play's own marks off the screens that cover play (CoversPlay: the menu, win
+// and lose). The components it names (the aim marker's renderer, the on-screen joystick) are
 // switched off while such a screen is shown and back on with any other. Purely visual: it
 // changes what is drawn, never a rule. The scene owns the components; they are named by Ref.
 #pragma once

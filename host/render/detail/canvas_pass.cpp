@@ -257,7 +257,12 @@ void CanvasPass::Draw(const RenderFrame& frame, const Vec2& screen, int framebuf
   const float scale = Canvas::ScaleFor(screen) * pixelScale;
   // Under the UI: a screen shown over play covers the aim.
   for (const ReticleView& reticle : frame.reticles) AddReticle(list, reticle, frame.camera, width, height, pixelScale);
-  for (Canvas* canvas : Canvas::All())
+  // An insertion sort keeps equal orders in enabling order without std::stable_sort's buffer.
+  ordered_.assign(Canvas::All().begin(), Canvas::All().end());
+  for (std::size_t i = 1; i < ordered_.size(); ++i)
+    for (std::size_t j = i; j > 0 && ordered_[j - 1]->sortingOrder > ordered_[j]->sortingOrder; --j)
+      std::swap(ordered_[j - 1], ordered_[j]);
+  for (Canvas* canvas : ordered_)
     canvas->ForEachWidget(screen, [&](const GameObject& object, const Rect& rect) { AddWidget(list, object, rect, scale, height); });
   AddJoystick(list, frame.joystick, pixelScale, height);
   ImGui::Render();

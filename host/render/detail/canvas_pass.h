@@ -17,6 +17,7 @@ struct ImGuiContext;
 struct ImDrawList;
 
 namespace host {
+class Canvas;
 class GameObject;
 struct Rect;
 }  // namespace host
@@ -43,6 +44,7 @@ class CanvasPass {
   void AddReticle(ImDrawList& list, const ReticleView& reticle, const CameraView& camera, float width, float height,
                   float pixelScale);
   void RenderDrawData(const ImDrawData& data, int width, int height);
+  std::vector<Canvas*> ordered_;  // this frame's canvases in drawing order; kept to reuse
   GLuint TextureFor(std::uint32_t id);
   ImFont* FontFor(float pixels, bool bold) const;
 

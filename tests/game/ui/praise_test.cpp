@@ -175,15 +175,15 @@ TEST_F(Praise, NoPhraseShowsOverTheWinOrLoseScreen) {
   }
 }
 
-TEST(ScreenCover, SwitchesItsComponentsOffUnderTheWinAndLoseScreens) {
+TEST(ScreenCover, SwitchesItsComponentsOffUnderTheMenuWinAndLoseScreens) {
   HeadlessScene world;
   host::GameObject& object = world.Create("Marker");
   host::SpriteRenderer& sprite = object.AddComponent<host::SpriteRenderer>();
   ScreenCover& cover = object.AddComponent<ScreenCover>();
   cover.hidden.emplace_back(&sprite);
-  for (const auto& [screen, shown] : {std::pair{EUIType::MainMenuScreen, true}, std::pair{EUIType::WinScreen, false},
+  for (const auto& [screen, shown] : {std::pair{EUIType::MainMenuScreen, false}, std::pair{EUIType::WinScreen, false},
                                       std::pair{EUIType::InGameScreen, true}, std::pair{EUIType::LoseScreen, false},
-                                      std::pair{EUIType::MainMenuScreen, true}}) {
+                                      std::pair{EUIType::InGameScreen, true}}) {
     UIManager::enableScreen.Publish(screen);
     EXPECT_EQ(sprite.enabled(), shown) << EnumName(screen);
   }
