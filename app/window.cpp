@@ -10,7 +10,7 @@ Window::~Window() {
   if (sdl_) SDL_Quit();
 }
 
-bool Window::Open(bool hidden, std::string& error) {
+bool Window::Open(bool hidden, std::string& error, int width, int height) {
   // One finger is one pointer: no mouse events made from touches, no touches from the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -30,7 +30,7 @@ bool Window::Open(bool hidden, std::string& error) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (hidden) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow("Orbit Strike", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, flags);
+  window_ = SDL_CreateWindow("Orbit Strike", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;

@@ -22,7 +22,7 @@ class Window {
 
   /// Opens the window and makes its context current; false with the reason on failure
   /// (no display, no GL 3.3). A hidden window draws all the same, for screenshots.
-  bool Open(bool hidden, std::string& error);
+  bool Open(bool hidden, std::string& error, int width = kWidth, int height = kHeight);
 
   /// Window size in points (what input and the canvas use).
   void Size(int& width, int& height) const;

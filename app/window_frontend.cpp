@@ -56,7 +56,7 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
   const bool screenshot = !options.screenshot.empty();
   Window window;
   std::string error;
-  if (!window.Open(screenshot, error)) {
+  if (!window.Open(screenshot, error, options.windowWidth, options.windowHeight)) {
     err << "orbit-strike: " << error << "\n(use --headless to play without a window)\n";
     return kExitFailure;
   }

@@ -52,8 +52,12 @@ void Shade(UiKit& ui, GameObject& screen, bool top, float height, float alpha) {
   constexpr int kBands = 16;
   for (int i = 0; i < kBands; ++i) {
     const float h = height * static_cast<float>(kBands - i) / kBands;
-    ui.Box(screen, top ? "TopShade" : "BottomShade", top ? kTop : kBottom, Vec2(0.0f, top ? -h * 0.5f : h * 0.5f),
-           Vec2(1080.0f, h), Color(0.03f, 0.05f, 0.12f, alpha / kBands));
+    host::Image& band = ui.Box(screen, top ? "TopShade" : "BottomShade", top ? kTop : kBottom,
+                               Vec2(0.0f, top ? -h * 0.5f : h * 0.5f), Vec2(0.0f, h), Color(0.03f, 0.05f, 0.12f, alpha / kBands));
+    // Edge to edge at any width: a landscape screen is wider than the canvas's reference.
+    host::RectNode* rect = band.gameObject().GetComponent<host::RectNode>();
+    rect->anchorMin.x = 0.0f;
+    rect->anchorMax.x = 1.0f;
   }
 }
 
