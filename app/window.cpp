@@ -41,12 +41,27 @@ bool Window::Open(bool hidden, std::string& error, int width, int height) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  SDL_GL_SetSwapInterval(0);  // the frontend paces frames to the target rate itself
+  // A shown window waits for the display where it can; the frontend still caps the rate (a
+  // driver may accept the setting and not wait). Screenshots step as fast as they can.
+  vsync_ = !hidden && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
   return true;
 }
 
 void Window::Size(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+void Window::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
 
 }  // namespace app

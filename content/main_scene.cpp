@@ -15,6 +15,7 @@
 #include "game/pool/pool.h"
 #include "game/flow/scene_controller.h"
 #include "game/shared/layers.h"
+#include "game/ui/pause_menu.h"
 #include "game/ui/ui_manager.h"
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
@@ -50,7 +51,7 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   main.pool_ = BuildPool(scene);
   main.player_ = BuildPlayerRig(scene, ui.node());
   main.guns_ = BuildGunsRig(scene, main.player_);
-  BuildOverlays(scene, ui);
+  main.pause_ = &BuildOverlays(scene, ui);
   if (host::Camera* camera = main.player_.camera.Get()) BuildConfetti(scene, camera->node());
   BuildAimMarker(scene, main.player_);
   BuildBeam(scene, main.guns_);
@@ -68,6 +69,7 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
 UIManager* MainScene::ui() const { return ui_.Get(); }
 SceneController* MainScene::sceneController() const { return sceneController_.Get(); }
 Pool* MainScene::pool() const { return pool_.Get(); }
+PauseMenu* MainScene::pauseMenu() const { return pause_.Get(); }
 
 MainScene::PressResult MainScene::Press(const Button& button) {
   UIManager* manager = ui_.Get();

@@ -9,6 +9,7 @@
 #include "game/ui/lose_screen.h"
 #include "game/ui/main_menu_screen.h"
 #include "game/ui/pointer_movement.h"
+#include "game/ui/pause_menu.h"
 #include "game/ui/praise_controller.h"
 #include "game/ui/splash_screen_blocker.h"
 #include "game/ui/win_screen.h"
@@ -276,7 +277,7 @@ UISettings BuildScreenTemplates(host::Scene& scene) {
   return settings;
 }
 
-void BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
+PauseMenu& BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
   UiKit ui(scene);
   GameObject& praiseRoot = ui.Rect(uiRoot, "Praise", kCentre, Vec2(0.0f, 330.0f), Vec2(820.0f, 190.0f));
   PraiseController& praise = praiseRoot.AddComponent<PraiseController>();
@@ -289,6 +290,27 @@ void BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
 
   host::Text& fpsText = ui.Label(uiRoot, "FpsText", kTopLeft, Vec2(110.0f, -230.0f), Vec2(200.0f, 60.0f), "", 40.0f, c::kWhite);
   scene.CreateObject("FPS", &uiRoot.node()).AddComponent<FPS>(host::Ref<host::Text>(&fpsText));
+
+  // The pause overlay: over the screens, under the splash.
+  GameObject& pauseHolder = scene.CreateObject("PauseMenu", &uiRoot.node());
+  pauseHolder.AddComponent<host::RectNode>().SetStretch();
+  PauseMenu& pause = pauseHolder.AddComponent<PauseMenu>();
+  GameObject& overlay = ui.Stretch(pauseHolder, "PauseOverlay");
+  overlay.AddComponent<host::Image>(Color(0.03f, 0.05f, 0.12f, 0.9f));
+  ui.Label(overlay, "PauseTitle", kCentre, Vec2(0.0f, 560.0f), Vec2(900.0f, 200.0f), "PAUSED", 150.0f, c::kWhite);
+  auto button = [&](const char* name, float y, const Color& face, const Color& lip, const char* label) -> GameObject& {
+    return ui.ButtonFace(overlay, name, kCentre, Vec2(0.0f, y), Vec2(700.0f, 170.0f), face, lip, label, 70.0f);
+  };
+  button("ResumeButton", 250.0f, c::kOrange, c::kOrangeDeep, "RESUME").AddComponent<host::Button>().Bind<&PauseMenu::OnResumeClick>(pause);
+  button("RestartButton", 30.0f, c::kPanelSolid, c::kInk, "RESTART LEVEL").AddComponent<host::Button>().Bind<&PauseMenu::OnRestartClick>(pause);
+  GameObject& sound = button("PauseSoundButton", -190.0f, c::kPanelSolid, c::kInk, "SOUND: ON");
+  sound.AddComponent<host::Button>().Bind<&PauseMenu::OnSoundClick>(pause);
+  GameObject& vibro = button("PauseVibroButton", -410.0f, c::kPanelSolid, c::kInk, "VIBRATION: ON");
+  vibro.AddComponent<host::Button>().Bind<&PauseMenu::OnVibroClick>(pause);
+  pause.overlay = &overlay;
+  pause.soundText = sound.GetComponentInChildren<host::Text>();
+  pause.vibroText = vibro.GetComponentInChildren<host::Text>();
+  overlay.SetActive(false);
 
   // Last: drawn over everything until the host's splash has finished.
   GameObject& splash = ui.Stretch(uiRoot, "SplashOverlay");
@@ -305,6 +327,7 @@ void BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
   ui.Label(splash, "LoadingText", kBottom, Vec2(0.0f, 230.0f), Vec2(600.0f, 60.0f), "LOADING", 40.0f, c::kMuted);
   splash.AddComponent<detail::SplashCard>().bar = &loading;
   splash.AddComponent<SplashScreenBlocker>();
+  return pause;
 }
 
 void BuildConfetti(host::Scene& scene, host::Node& camera) {
