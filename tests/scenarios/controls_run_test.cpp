@@ -115,15 +115,16 @@ TEST_F(Controls, CheckLevelsRefusesALevelWhoseCameraCanGoUnderItsGround) {
                                     {"distanceFromCenter", 10},
                                     {"rotationLimit", {-30, 30}},
                                     {"heightLimit", {-1, 3}},
-                                    {"enemyCount", 0},
-                                    {"blocks", {{{"id", "floor"}, {"position", {0, -0.5, 0}}, {"size", {30, 1, 30}}}}}}
+                                    {"enemyCount", 1},
+                                    {"blocks", {{{"id", "floor"}, {"position", {0, -0.5, 0}}, {"size", {30, 1, 30}}}}},
+                                    {"enemies", {{{"id", "sentry"}, {"position", {0, 0, 0}}, {"gun", {{"range", 1}}}}}}}
                                    .dump());
   std::string err;
   EXPECT_EQ(Game({"--check-levels", Path("levels")}, &err), 2);
   EXPECT_NE(err.find(Path("levels/02-tiny.json") + ": /rotationLimit: lets the camera down to height"),
             std::string::npos)
       << err;
-  EXPECT_EQ(err.find("01-tiny"), std::string::npos) << "levels without blocks have nothing to hit";
+  EXPECT_EQ(err.find("01-tiny.json: /rotationLimit"), std::string::npos) << "levels without blocks have nothing to hit";
   // The game itself still plays such a level.
   EXPECT_EQ(Game({"--headless", "--frames", "3", "--levels-dir", Path("levels"), "--prefs", Path("prefs.json")}), 0);
 }
