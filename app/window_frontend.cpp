@@ -134,7 +134,8 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
   bool closed = false;
   for (long long frame = 1; frame <= frames; ++frame) {
     PumpEvents(input, events);
-    if (events.open() && events.away() && !screenshot) {
+    // A player's own run stops while away; a bounded or scripted one (tests, tools) runs on.
+    if (events.open() && events.away() && !fixedStep && !setup.bounded()) {
       WaitWhileAway(input, events);
       last = tick = Clock::now();  // the time away is no frame time
     }

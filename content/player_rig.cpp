@@ -8,6 +8,7 @@
 #include "game/player/armor.h"
 #include "game/player/body.h"
 #include "game/player/controller.h"
+#include "game/vfx/camera_shake.h"
 #include "host/anim/spring_bone.h"
 #include "host/fx/mesh_renderer.h"
 #include "host/fx/particle_system.h"
@@ -147,7 +148,8 @@ PlayerRig BuildPlayerRig(host::Scene& scene, host::Node& uiRoot) {
   host::GameObject& rig = b.Child("CenterOfPlayerMovement", root);
   host::GameObject& camera = b.Child("Camera", rig, PlayerView::kCameraOffset);
   camera.node().SetLocalEulerAngles({PlayerView::kCameraPitch, 0.0f, 0.0f});
-  camera.AddComponent<host::Camera>();
+  host::Camera& view = camera.AddComponent<host::Camera>();
+  camera.AddComponent<CameraShake>().camera = &view;
   host::GameObject& aim = b.Child("AimPivot", rig, {0.0f, 1.2f, 0.0f});
   host::GameObject& target = b.Child("Target", aim, {0.0f, 0.0f, 4.0f});
   target.AddComponent<host::MeshRenderer>(MeshShape::Sphere, Color{0.0f, 0.0f, 0.0f, 0.8f});

@@ -9,6 +9,7 @@
 #include "game/ui/lose_screen.h"
 #include "game/ui/main_menu_screen.h"
 #include "game/ui/pointer_movement.h"
+#include "game/ui/hurt_vignette.h"
 #include "game/ui/pause_menu.h"
 #include "game/ui/praise_controller.h"
 #include "game/ui/splash_screen_blocker.h"
@@ -279,6 +280,25 @@ UISettings BuildScreenTemplates(host::Scene& scene) {
 
 PauseMenu& BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
   UiKit ui(scene);
+  // The red edges of a hit: bands along each edge, deepest at the edge.
+  GameObject& vignette = ui.Stretch(uiRoot, "HurtVignette");
+  HurtVignette& hurt = vignette.AddComponent<HurtVignette>();
+  constexpr int kVignetteBands = 8;
+  for (int side = 0; side < 4; ++side) {
+    for (int i = 0; i < kVignetteBands; ++i) {
+      const float depth = 260.0f * static_cast<float>(kVignetteBands - i) / kVignetteBands;
+      host::Image& band = ui.Box(vignette, "HurtBand", kCentre, Vec2(0.0f), Vec2(0.0f), Color(0.85f, 0.04f, 0.04f, 0.0f));
+      host::RectNode* r = band.gameObject().GetComponent<host::RectNode>();
+      const bool across = side < 2;  // top and bottom span the width; left and right the height
+      r->anchorMin = across ? Vec2(0.0f, side == 0 ? 1.0f : 0.0f) : Vec2(side == 2 ? 0.0f : 1.0f, 0.0f);
+      r->anchorMax = across ? Vec2(1.0f, side == 0 ? 1.0f : 0.0f) : Vec2(side == 2 ? 0.0f : 1.0f, 1.0f);
+      r->pivot = across ? Vec2(0.5f, side == 0 ? 1.0f : 0.0f) : Vec2(side == 2 ? 0.0f : 1.0f, 0.5f);
+      r->anchoredPosition = Vec2(0.0f);
+      r->sizeDelta = across ? Vec2(0.0f, depth) : Vec2(depth, 0.0f);
+      hurt.bands.push_back({&band, 0.55f / kVignetteBands});
+    }
+  }
+
   GameObject& praiseRoot = ui.Rect(uiRoot, "Praise", kCentre, Vec2(0.0f, 330.0f), Vec2(820.0f, 190.0f));
   PraiseController& praise = praiseRoot.AddComponent<PraiseController>();
   const Color sky{0.10f, 0.56f, 0.96f, 1.0f}, teal{0.06f, 0.68f, 0.62f, 1.0f};

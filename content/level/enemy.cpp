@@ -6,6 +6,7 @@
 #include "content/detail/figures.h"
 #include "content/detail/screen_follow.h"
 #include "game/enemies/enemy.h"
+#include "game/vfx/hit_flash.h"
 #include "game/enemies/enemy_animator.h"
 #include "game/enemies/headshot.h"
 #include "game/enemies/health_bar.h"
@@ -165,6 +166,7 @@ Enemy& BuildEnemy(host::Scene& scene, host::GameObject& root, const EnemyData& d
   AddAnimator(enemy, figure, gun, data.gun);
   host::GameObject& head = AddHead(scene, enemy, data.isBoss);
   AddHealthBar(scene, enemy, head);
+  object.AddComponent<HitFlash>().enemy = &enemy;
   return enemy;
 }
 

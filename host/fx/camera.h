@@ -19,6 +19,8 @@ class Camera final : public Component {
   /// Distances of the near and far clipping planes, world units.
   float nearClip = 0.1f;
   float farClip = 500.0f;
+  /// An offset of the drawn view along the camera's own axes (a shake); only drawing reads it.
+  Vec3 viewShake{0.0f};
 };
 
 /// Where `world` shows on a screen of `screen` pixels (origin bottom-left) drawn through

@@ -89,8 +89,8 @@ void Gather::Run(const Scene& scene, const Vec2& screen, RenderFrame& frame) {
     } else if (const auto* camera = dynamic_cast<const Camera*>(c)) {
       if (haveCamera) continue;
       haveCamera = true;
-      frame.camera.position = c->node().position();
       frame.camera.rotation = c->node().rotation();
+      frame.camera.position = c->node().position() + frame.camera.rotation * camera->viewShake;
       frame.camera.fieldOfView = camera->fieldOfView;
       frame.camera.nearClip = camera->nearClip;
       frame.camera.farClip = camera->farClip;
