@@ -63,7 +63,9 @@ struct Declared {
   const std::string seedRange = "an integer from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
   const std::string atFrameRange = "an integer from 1 to " + std::to_string(kMaxFrames);
   CLI::Option *frames, *seconds, *seed, *prefs, *script, *trace, *positions, *screen, *autoplay, *levelsDir,
-      *levelsOption, *check, *screenshot, *atFrame, *frameStats, *shadows, *audioOut, *audioCues, *mute;
+      *levelsOption, *check, *screenshot, *atFrame, *frameStats, *shadows, *audioOut, *audioCues, *mute, *windowSize;
+  std::string windowSizeText;
+  const std::string windowSizeRange = "WxH, each a whole number from 200 to 8192";
 };
 
 void Declare(Declared& d) {
@@ -121,6 +123,9 @@ void Declare(Declared& d) {
   d.frameStats = cli.add_flag("--frame-stats", o.frameStats,
                               "Print the median and 99th percentile of the frames' game and draw times at exit");
   d.shadows = cli.add_flag("--no-shadows", d.noShadows, "Draw without the shadow map (to see what it costs)");
+  d.windowSize = cli.add_option("--window-size", d.windowSizeText,
+                                "The window's size in points, " + d.windowSizeRange + " (default 540x960)")
+                     ->type_name("WxH");
   cli.footer("Exit status: 0 normal end, 2 bad input (options, level files, script, preferences, trace, positions, "
              "screen, audio or screenshot path), 1 failure.");
 }
@@ -173,6 +178,16 @@ int Check(Declared& d, std::ostream& err) {
   }
 
   o.shadows = !d.noShadows;
+  if (d.windowSize->count()) {
+    const std::size_t x = d.windowSizeText.find('x');
+    std::uint64_t w = 0, h = 0;
+    if (x == std::string::npos || !ParseCount(d.windowSizeText.substr(0, x), 8192, w) ||
+        !ParseCount(d.windowSizeText.substr(x + 1), 8192, h) || w < 200 || h < 200)
+      return BadValue(d.windowSize, d.windowSizeText, d.windowSizeRange, err);
+    o.windowWidth = static_cast<int>(w);
+    o.windowHeight = static_cast<int>(h);
+    if (o.headless) return Refuse("--window-size sizes the window; it cannot be used with --headless", err);
+  }
   if (d.atFrame->count() && !d.screenshot->count()) return Refuse("--at-frame needs --screenshot FILE", err);
   if (d.screenshot->count() && o.headless)
     return Refuse("--screenshot draws in a window; it cannot be used with --headless", err);
@@ -186,7 +201,8 @@ int Check(Declared& d, std::ostream& err) {
     const CLI::Option* runOnly[] = {d.frames,     d.seconds, d.seed,       d.prefs,   d.script,
                                     d.trace,      d.positions, d.levelsDir, d.autoplay, d.screenshot,
                                     d.atFrame,    d.frameStats, d.shadows,  d.levelsOption, d.screen,
-                                    d.audioOut,   d.audioCues, d.mute};
+                                    d.audioOut,   d.audioCues, d.mute,
+                                    d.windowSize};
     for (const CLI::Option* option : runOnly) {
       if (option->count() == 0) continue;
       err << "--check-levels runs alone; it takes no " << option->get_name() << "\n";

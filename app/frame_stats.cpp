@@ -2,10 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <iomanip>
 #include <ostream>
 
 namespace app {
+
+std::string PlainSeconds(double seconds) {
+  char text[48];
+  std::snprintf(text, sizeof text, "%.2f", seconds);
+  std::string out = text;
+  if (out.find('.') != std::string::npos) {
+    out.erase(out.find_last_not_of('0') + 1);
+    if (out.back() == '.') out.pop_back();
+  }
+  return out == "-0" ? "0" : out;
+}
 
 namespace {
 const double kLogGrowth = std::log(Histogram::kGrowth);

@@ -6,9 +6,14 @@
 
 #include <cstdint>
 #include <iosfwd>
+#include <string>
 #include <vector>
 
 namespace app {
+
+/// Seconds as a player reads them: plain decimals, at most two places ("2420.5", "0.5"),
+/// whatever the stream's own format.
+std::string PlainSeconds(double seconds);
 
 class Histogram {
  public:

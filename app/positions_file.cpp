@@ -1,12 +1,18 @@
 #include "app/positions_file.h"
 
 #include <cmath>
+#include <optional>
 
 #include "app/line_file.h"
 #include "content/main_scene.h"
 #include "game/flow/scene_controller.h"
 #include "game/flow/signal_trace.h"
+#include "game/enemies/enemy.h"
 #include "game/player/body.h"
+#include "game/player/controller.h"
+#include "game/player/enemy_detector.h"
+#include "host/fx/camera.h"
+#include "host/input/input.h"
 #include "host/core/time.h"
 
 namespace app {
@@ -21,6 +27,27 @@ void AppendNode(std::string& line, const char* key, const host::Node* node) {
   line += "\": ";
   if (node)
     game::trace_format::Write(line, node->position());
+  else
+    line += "null";
+}
+
+// Where the aim marker shows on the screen, and the enemy it marks: what a player sees of the aim.
+void AppendMarker(std::string& line, const content::MainScene& scene) {
+  const Controller* controller = scene.player().controller.Get();
+  const host::Node* target = controller ? controller->target.Get() : nullptr;
+  const host::Camera* camera = scene.player().camera.Get();
+  std::optional<host::Vec2> at;
+  if (target && camera) at = host::WorldToScreenPoint(*camera, target->position(), host::Input::screenSize());
+  line += ", \"marker\": ";
+  if (at)
+    game::trace_format::Write(line, host::Vec2(std::round(at->x * 10.0f) / 10.0f, std::round(at->y * 10.0f) / 10.0f));
+  else
+    line += "null";
+  const EnemyDetector* detector = target ? target->gameObject().GetComponentInChildren<EnemyDetector>() : nullptr;
+  const Enemy* marked = detector ? detector->marked() : nullptr;
+  line += ", \"marked\": ";
+  if (marked)
+    game::trace_format::Write(line, &marked->gameObject());
   else
     line += "null";
 }
@@ -49,6 +76,7 @@ void PositionsFile::Write(const content::MainScene& scene) {
   const SceneController* controller = scene.sceneController();
   const Level* level = controller ? controller->currentLevel() : nullptr;
   AppendNode(line, "center", level ? level->levelCenter.Get() : nullptr);
+  AppendMarker(line, scene);
   line += "}\n";
   g_file.Write(line);
 }

@@ -59,6 +59,8 @@ struct RunOptions {
   long long atFrame = 1;
   bool frameStats = false;     // print the median and 99th percentile frame times at exit
   bool shadows = true;
+  int windowWidth = 540;  // the window's size in points (--window-size); portrait by default
+  int windowHeight = 960;
   /// Stop once this many levels are won (a line per level end goes to err).
   std::optional<int> levels;
 };

@@ -19,6 +19,7 @@
 #include "app/session.h"
 #include "app/trace_file.h"
 #include "content/level_file.h"
+#include "content/orbit_clearance.h"
 #include "game/sound/sound_table.h"
 #include "host/core/time.h"
 #include "host/json/json_document.h"
@@ -30,6 +31,7 @@ namespace fs = std::filesystem;
 
 int CheckLevels(const fs::path& dir, std::ostream& out, std::ostream& err) {
   content::LevelSet set = content::ReadLevelDir(dir);
+  if (set.ok()) content::CheckOrbitClearance(set);
   if (!set.ok()) {
     PrintLevelFaults(set, err);
     return kExitBadInput;
@@ -55,7 +57,7 @@ long long RunHeadless(Session& session, const RunSetup& setup, std::optional<int
     ran = frame;
     if (levels && session.levelsWon() >= *levels) break;
     if (setup.bounded() && frames > kProgressEvery && frame % kProgressEvery == 0)
-      err << "orbit-strike: frame " << frame << " of " << frames << " (" << host::Time::time() << " s)\n";
+      err << "orbit-strike: frame " << frame << " of " << frames << " (" << PlainSeconds(host::Time::time()) << " s)\n";
   }
   return ran;
 }
@@ -152,7 +154,7 @@ int Play(const RunOptions& options, const Frontend& frontend, std::ostream& out,
   if (int code = setup.Finish(err); code != kExitOk) return code;
   if (options.frameStats) stats.Print(out);
   out << "orbit-strike: ran " << ran << (ran == 1 ? " frame" : " frames") << " headless ("
-      << host::Time::time() << " s of game time)\n";
+      << PlainSeconds(host::Time::time()) << " s of game time)\n";
   LetGo(std::move(owned), frontend.leaveSceneAtExit);
   return kExitOk;
 }

@@ -10,7 +10,7 @@ Window::~Window() {
   if (sdl_) SDL_Quit();
 }
 
-bool Window::Open(bool hidden, std::string& error) {
+bool Window::Open(bool hidden, std::string& error, int width, int height) {
   // One finger is one pointer: no mouse events made from touches, no touches from the mouse.
   SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
   SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -30,7 +30,7 @@ bool Window::Open(bool hidden, std::string& error) {
 
   Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
   if (hidden) flags |= SDL_WINDOW_HIDDEN;
-  window_ = SDL_CreateWindow("Orbit Strike", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, kWidth, kHeight, flags);
+  window_ = SDL_CreateWindow("Orbit Strike", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (!window_) {
     error = std::string("cannot open a window: ") + SDL_GetError();
     return false;
@@ -41,12 +41,27 @@ bool Window::Open(bool hidden, std::string& error) {
     return false;
   }
   SDL_GL_MakeCurrent(window_, context_);
-  SDL_GL_SetSwapInterval(0);  // the frontend paces frames to the target rate itself
+  // A shown window waits for the display where it can; the frontend still caps the rate (a
+  // driver may accept the setting and not wait). Screenshots step as fast as they can.
+  vsync_ = !hidden && SDL_GL_SetSwapInterval(1) == 0;
+  if (!vsync_) SDL_GL_SetSwapInterval(0);
   return true;
 }
 
 void Window::Size(int& width, int& height) const { SDL_GetWindowSize(window_, &width, &height); }
 void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }
 void Window::Swap() { SDL_GL_SwapWindow(window_); }
+
+int Window::RefreshRate() const {
+  SDL_DisplayMode mode;
+  const int display = SDL_GetWindowDisplayIndex(window_);
+  if (display < 0 || SDL_GetCurrentDisplayMode(display, &mode) != 0) return 0;
+  return mode.refresh_rate;
+}
+
+void Window::ToggleFullscreen() {
+  const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+}
 
 }  // namespace app

@@ -22,7 +22,13 @@ class Window {
 
   /// Opens the window and makes its context current; false with the reason on failure
   /// (no display, no GL 3.3). A hidden window draws all the same, for screenshots.
-  bool Open(bool hidden, std::string& error);
+  /// A shown window syncs to the display where the driver can; see vsync().
+  bool Open(bool hidden, std::string& error, int width = kWidth, int height = kHeight);
+  /// Whether swaps wait for the display's refresh.
+  bool vsync() const { return vsync_; }
+  /// The display's refresh rate in Hz, or 0 when unknown.
+  int RefreshRate() const;
+  void ToggleFullscreen();
 
   /// Window size in points (what input and the canvas use).
   void Size(int& width, int& height) const;
@@ -36,6 +42,7 @@ class Window {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool sdl_ = false;
+  bool vsync_ = false;
 };
 
 }  // namespace app

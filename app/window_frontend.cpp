@@ -13,13 +13,17 @@
 #include "app/runner.h"
 #include "app/session.h"
 #include "app/window.h"
+#include "app/window_events.h"
 #include "app/window_input.h"
+#include "content/main_scene.h"
 #include "game/sound/sound_table.h"
+#include "game/ui/pause_menu.h"
 #include "host/core/time.h"
 #include "host/input/input.h"
 #include "host/platform/preferences.h"
 #include "host/platform/splash_screen.h"
 #include "host/render/scene_renderer.h"
+#include "host/ui/ui_pointer.h"
 
 namespace app {
 namespace {
@@ -28,15 +32,19 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
-// Events since the last frame; false once the window has been closed.
-bool PumpEvents(WindowInput& input) {
+// Events since the last frame.
+void PumpEvents(WindowInput& input, WindowEvents& events) {
   SDL_Event e;
-  bool open = true;
-  while (SDL_PollEvent(&e)) {
-    if (e.type == SDL_QUIT || (e.type == SDL_WINDOWEVENT && e.window.event == SDL_WINDOWEVENT_CLOSE)) open = false;
-    input.Handle(e);
-  }
-  return open;
+  while (SDL_PollEvent(&e))
+    if (!events.Handle(e)) input.Handle(e);
+}
+
+// Away (minimised, hidden, unfocused): nothing moves and nothing is drawn; the process sleeps
+// in SDL's wait until an event comes.
+void WaitWhileAway(WindowInput& input, WindowEvents& events) {
+  SDL_Event e;
+  while (events.away() && events.open())
+    if (SDL_WaitEvent(&e) && !events.Handle(e)) input.Handle(e);
 }
 
 // Sleeps until `deadline`, the last millisecond spinning, as sleeps overshoot.
@@ -56,7 +64,7 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
   const bool screenshot = !options.screenshot.empty();
   Window window;
   std::string error;
-  if (!window.Open(screenshot, error)) {
+  if (!window.Open(screenshot, error, options.windowWidth, options.windowHeight)) {
     err << "orbit-strike: " << error << "\n(use --headless to play without a window)\n";
     return kExitFailure;
   }
@@ -115,6 +123,9 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
     drawSeconds = Seconds(Clock::now() - start);
   };
 
+  // The display's rate where the window syncs to it, else the game's target rate (60).
+  const int refresh = window.vsync() ? window.RefreshRate() : 0;
+  WindowEvents events;
   const long long frames = setup.frameBudget();
   const std::optional<double> gameSeconds = setup.gameSecondsBudget();
   auto last = Clock::now();
@@ -122,13 +133,34 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
   long long ran = 0;
   bool closed = false;
   for (long long frame = 1; frame <= frames; ++frame) {
-    if (!PumpEvents(input)) {
+    PumpEvents(input, events);
+    // A player's own run stops while away; a bounded or scripted one (tests, tools) runs on.
+    if (events.open() && events.away() && !fixedStep && !setup.bounded()) {
+      WaitWhileAway(input, events);
+      last = tick = Clock::now();  // the time away is no frame time
+    }
+    if (!events.open()) {
       closed = true;
       break;
     }
+    for (int n = events.TakeFullscreenToggles(); n > 0; --n) window.ToggleFullscreen();
+    PauseMenu* pause = session.main().pauseMenu();
+    if (pause && events.TakePauseToggles() % 2 == 1) pause->Show(!pause->shown());
     window.Size(width, height);
     input.SetWindowSize(width, height);
     host::Input::SetScreenSize(host::Vec2(static_cast<float>(width), static_cast<float>(height)));
+
+    // Paused: no frame runs; the overlay's buttons act at once and the still scene is drawn
+    // again only when an event comes (or every quarter second), so a pause costs next to nothing.
+    if (pause && pause->shown()) {
+      host::UiPointer::DeliverClicks();
+      session.scene().draw();
+      window.Swap();
+      --frame;
+      SDL_WaitEventTimeout(nullptr, 250);
+      last = tick = Clock::now();
+      continue;
+    }
 
     const auto start = Clock::now();
     const float frameSeconds = fixedStep || frame == 1 ? kHeadlessFrameSeconds : static_cast<float>(Seconds(start - last));
@@ -150,7 +182,8 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
     window.Swap();
     if (gameSeconds && host::Time::time() >= *gameSeconds - 1e-9) break;
     if (!screenshot) {
-      const int rate = host::Time::targetFrameRate() > 0 ? host::Time::targetFrameRate() : 60;
+      const int target = host::Time::targetFrameRate() > 0 ? host::Time::targetFrameRate() : 60;
+      const int rate = refresh > 0 ? refresh : target;
       tick += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
       if (tick < Clock::now() - std::chrono::milliseconds(100)) tick = Clock::now();  // far behind: start afresh
       WaitUntil(tick);
@@ -170,7 +203,7 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
         << (options.shadows ? "" : ", without shadows") << '\n';
   }
   out << "orbit-strike: ran " << ran << (ran == 1 ? " frame" : " frames") << " in a window"
-      << (closed ? " until it was closed" : "") << " (" << host::Time::time() << " s of game time)\n";
+      << (closed ? " until it was closed" : "") << " (" << PlainSeconds(host::Time::time()) << " s of game time)\n";
   return kExitOk;
 }
 

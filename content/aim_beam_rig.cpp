@@ -2,6 +2,7 @@
 
 #include "game/player/controller.h"
 #include "game/player/enemy_detector.h"
+#include "game/ui/screen_cover.h"
 #include "game/shared/layers.h"
 #include "game/weapons/beam.h"
 #include "game/weapons/beam_damager.h"
@@ -35,7 +36,12 @@ void BuildAimMarker(host::Scene& scene, const PlayerRig& player) {
   marker.node().SetLocalScale(Vec3(EnemyDetector::kUnmarkedSize));
   // The target faces the camera along +Z; the sprite's face (+Y) is turned to it.
   marker.node().SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
-  host::SpriteRenderer& sprite = marker.AddComponent<host::SpriteRenderer>(EnemyDetector::kUnmarkedColor);
+  host::SpriteRenderer& sprite =
+      marker.AddComponent<host::SpriteRenderer>(EnemyDetector::kUnmarkedColor, host::SpriteStyle::Reticle);
+  // Neither the aim nor the joystick shows over the menu, win and lose screens.
+  ScreenCover& cover = marker.AddComponent<ScreenCover>();
+  cover.hidden.emplace_back(&sprite);
+  if (host::Joystick* stick = player.joystick.Get()) cover.hidden.emplace_back(stick);
 
   host::GameObject& volume = scene.CreateObject("EnemyDetector", target);
   volume.SetLayer(kAim);

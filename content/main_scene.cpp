@@ -15,8 +15,10 @@
 #include "game/pool/pool.h"
 #include "game/flow/scene_controller.h"
 #include "game/shared/layers.h"
+#include "game/ui/pause_menu.h"
 #include "game/ui/ui_manager.h"
 #include "host/ui/button.h"
+#include "host/ui/canvas.h"
 #include "host/ui/rect_node.h"
 #include "update_system/tick_update_system.h"
 #include "update_system/update_system.h"
@@ -40,6 +42,8 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
 
   host::GameObject& ui = scene.CreateObject("UI");
   detail::AddCanvas(ui);
+  // Over the bars that follow enemies: a boss's bar never crosses a screen's title.
+  ui.GetComponent<host::Canvas>()->sortingOrder = 1;
   host::GameObject& screensRoot = scene.CreateObject("Screens", &ui.node());
   screensRoot.AddComponent<host::RectNode>().SetStretch();
   main.ui_ = &ui.AddComponent<UIManager>(host::Ref<host::Node>(&screensRoot.node()), std::move(screens));
@@ -47,7 +51,7 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   main.pool_ = BuildPool(scene);
   main.player_ = BuildPlayerRig(scene, ui.node());
   main.guns_ = BuildGunsRig(scene, main.player_);
-  BuildOverlays(scene, ui);
+  main.pause_ = &BuildOverlays(scene, ui);
   if (host::Camera* camera = main.player_.camera.Get()) BuildConfetti(scene, camera->node());
   BuildAimMarker(scene, main.player_);
   BuildBeam(scene, main.guns_);
@@ -65,6 +69,7 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
 UIManager* MainScene::ui() const { return ui_.Get(); }
 SceneController* MainScene::sceneController() const { return sceneController_.Get(); }
 Pool* MainScene::pool() const { return pool_.Get(); }
+PauseMenu* MainScene::pauseMenu() const { return pause_.Get(); }
 
 MainScene::PressResult MainScene::Press(const Button& button) {
   UIManager* manager = ui_.Get();

@@ -32,6 +32,7 @@
 
 class SceneController;
 class UIManager;
+class PauseMenu;
 class Pool;
 
 namespace content {
@@ -52,6 +53,7 @@ class MainScene {
   const PlayerRig& player() const { return player_; }
   const GunsRig& guns() const { return guns_; }
   Pool* pool() const;
+  PauseMenu* pauseMenu() const;
 
  private:
   host::Ref<UIManager> ui_;
@@ -59,6 +61,7 @@ class MainScene {
   PlayerRig player_;
   GunsRig guns_;
   host::Ref<Pool> pool_;
+  host::Ref<PauseMenu> pause_;
 };
 
 }  // namespace content

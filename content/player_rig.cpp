@@ -1,11 +1,14 @@
 #include "content/player_rig.h"
 
+#include "content/player_view.h"
+
 #include <initializer_list>
 #include <tuple>
 
 #include "game/player/armor.h"
 #include "game/player/body.h"
 #include "game/player/controller.h"
+#include "game/vfx/camera_shake.h"
 #include "host/anim/spring_bone.h"
 #include "host/fx/mesh_renderer.h"
 #include "host/fx/particle_system.h"
@@ -143,11 +146,10 @@ PlayerRig BuildPlayerRig(host::Scene& scene, host::Node& uiRoot) {
 
   host::GameObject& root = scene.CreateTemplate("Player");
   host::GameObject& rig = b.Child("CenterOfPlayerMovement", root);
-  // High and back, looking down past the character's head at the level, so the character
-  // stands in the lower part of the screen and the aim and the towers stay clear above it.
-  host::GameObject& camera = b.Child("Camera", rig, {0.0f, 3.6f, -4.2f});
-  camera.node().SetLocalEulerAngles({14.0f, 0.0f, 0.0f});
-  camera.AddComponent<host::Camera>();
+  host::GameObject& camera = b.Child("Camera", rig, PlayerView::kCameraOffset);
+  camera.node().SetLocalEulerAngles({PlayerView::kCameraPitch, 0.0f, 0.0f});
+  host::Camera& view = camera.AddComponent<host::Camera>();
+  camera.AddComponent<CameraShake>().camera = &view;
   host::GameObject& aim = b.Child("AimPivot", rig, {0.0f, 1.2f, 0.0f});
   host::GameObject& target = b.Child("Target", aim, {0.0f, 0.0f, 4.0f});
   target.AddComponent<host::MeshRenderer>(MeshShape::Sphere, Color{0.0f, 0.0f, 0.0f, 0.8f});
@@ -161,7 +163,7 @@ PlayerRig BuildPlayerRig(host::Scene& scene, host::Node& uiRoot) {
   rigidbody.SetKinematic(true);
   rigidbody.SetUseGravity(false);
   host::CapsuleCollider& capsule = character.AddComponent<host::CapsuleCollider>();
-  capsule.SetRadius(0.35f);
+  capsule.SetRadius(PlayerView::kCharacterRadius);
   capsule.SetHeight(1.8f);
   capsule.SetCenter({0.0f, 0.9f, 0.0f});
   host::ParticleSystem& explosion = Dress(b, character, armor);
@@ -179,6 +181,17 @@ PlayerRig BuildPlayerRig(host::Scene& scene, host::Node& uiRoot) {
   controller.playerBody = &body;
   controller.centerOfPlayerMovement = &rig.node();
   controller.camera = &camera.node();
+  // A finger expects the view to stop when it lifts: the movement fades in about a tenth of a
+  // second and the orbit's ease is short, so the view is still within a third of a second.
+  controller.slowDownSpeed = 40.0f;
+  controller._smoothTime = 0.1f;
+  // The marker follows the finger about one to one, and reaches ~170 px either way from the
+  // centre of a 540 px wide screen (a level's side towers); past ~100 px of aim the rig orbits.
+  controller.aimSpeed = 1.2f;
+  controller.aimRotationYToMove = {-12.0f, 12.0f};
+  controller.aimRotationXToMove = {-12.0f, 12.0f};
+  controller.aimRotationYMinMax = {-20.0f, 20.0f};
+  controller.aimRotationXMinMax = {-20.0f, 20.0f};
 
   host::GameObject& live = scene.Instantiate(root);
   PlayerRig out;

@@ -9,6 +9,8 @@
 #include "game/ui/lose_screen.h"
 #include "game/ui/main_menu_screen.h"
 #include "game/ui/pointer_movement.h"
+#include "game/ui/hurt_vignette.h"
+#include "game/ui/pause_menu.h"
 #include "game/ui/praise_controller.h"
 #include "game/ui/splash_screen_blocker.h"
 #include "game/ui/win_screen.h"
@@ -52,8 +54,12 @@ void Shade(UiKit& ui, GameObject& screen, bool top, float height, float alpha) {
   constexpr int kBands = 16;
   for (int i = 0; i < kBands; ++i) {
     const float h = height * static_cast<float>(kBands - i) / kBands;
-    ui.Box(screen, top ? "TopShade" : "BottomShade", top ? kTop : kBottom, Vec2(0.0f, top ? -h * 0.5f : h * 0.5f),
-           Vec2(1080.0f, h), Color(0.03f, 0.05f, 0.12f, alpha / kBands));
+    host::Image& band = ui.Box(screen, top ? "TopShade" : "BottomShade", top ? kTop : kBottom,
+                               Vec2(0.0f, top ? -h * 0.5f : h * 0.5f), Vec2(0.0f, h), Color(0.03f, 0.05f, 0.12f, alpha / kBands));
+    // Edge to edge at any width: a landscape screen is wider than the canvas's reference.
+    host::RectNode* rect = band.gameObject().GetComponent<host::RectNode>();
+    rect->anchorMin.x = 0.0f;
+    rect->anchorMax.x = 1.0f;
   }
 }
 
@@ -272,8 +278,27 @@ UISettings BuildScreenTemplates(host::Scene& scene) {
   return settings;
 }
 
-void BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
+PauseMenu& BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
   UiKit ui(scene);
+  // The red edges of a hit: bands along each edge, deepest at the edge.
+  GameObject& vignette = ui.Stretch(uiRoot, "HurtVignette");
+  HurtVignette& hurt = vignette.AddComponent<HurtVignette>();
+  constexpr int kVignetteBands = 8;
+  for (int side = 0; side < 4; ++side) {
+    for (int i = 0; i < kVignetteBands; ++i) {
+      const float depth = 260.0f * static_cast<float>(kVignetteBands - i) / kVignetteBands;
+      host::Image& band = ui.Box(vignette, "HurtBand", kCentre, Vec2(0.0f), Vec2(0.0f), Color(0.85f, 0.04f, 0.04f, 0.0f));
+      host::RectNode* r = band.gameObject().GetComponent<host::RectNode>();
+      const bool across = side < 2;  // top and bottom span the width; left and right the height
+      r->anchorMin = across ? Vec2(0.0f, side == 0 ? 1.0f : 0.0f) : Vec2(side == 2 ? 0.0f : 1.0f, 0.0f);
+      r->anchorMax = across ? Vec2(1.0f, side == 0 ? 1.0f : 0.0f) : Vec2(side == 2 ? 0.0f : 1.0f, 1.0f);
+      r->pivot = across ? Vec2(0.5f, side == 0 ? 1.0f : 0.0f) : Vec2(side == 2 ? 0.0f : 1.0f, 0.5f);
+      r->anchoredPosition = Vec2(0.0f);
+      r->sizeDelta = across ? Vec2(0.0f, depth) : Vec2(depth, 0.0f);
+      hurt.bands.push_back({&band, 0.55f / kVignetteBands});
+    }
+  }
+
   GameObject& praiseRoot = ui.Rect(uiRoot, "Praise", kCentre, Vec2(0.0f, 330.0f), Vec2(820.0f, 190.0f));
   PraiseController& praise = praiseRoot.AddComponent<PraiseController>();
   const Color sky{0.10f, 0.56f, 0.96f, 1.0f}, teal{0.06f, 0.68f, 0.62f, 1.0f};
@@ -285,6 +310,27 @@ void BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
 
   host::Text& fpsText = ui.Label(uiRoot, "FpsText", kTopLeft, Vec2(110.0f, -230.0f), Vec2(200.0f, 60.0f), "", 40.0f, c::kWhite);
   scene.CreateObject("FPS", &uiRoot.node()).AddComponent<FPS>(host::Ref<host::Text>(&fpsText));
+
+  // The pause overlay: over the screens, under the splash.
+  GameObject& pauseHolder = scene.CreateObject("PauseMenu", &uiRoot.node());
+  pauseHolder.AddComponent<host::RectNode>().SetStretch();
+  PauseMenu& pause = pauseHolder.AddComponent<PauseMenu>();
+  GameObject& overlay = ui.Stretch(pauseHolder, "PauseOverlay");
+  overlay.AddComponent<host::Image>(Color(0.03f, 0.05f, 0.12f, 0.9f));
+  ui.Label(overlay, "PauseTitle", kCentre, Vec2(0.0f, 560.0f), Vec2(900.0f, 200.0f), "PAUSED", 150.0f, c::kWhite);
+  auto button = [&](const char* name, float y, const Color& face, const Color& lip, const char* label) -> GameObject& {
+    return ui.ButtonFace(overlay, name, kCentre, Vec2(0.0f, y), Vec2(700.0f, 170.0f), face, lip, label, 70.0f);
+  };
+  button("ResumeButton", 250.0f, c::kOrange, c::kOrangeDeep, "RESUME").AddComponent<host::Button>().Bind<&PauseMenu::OnResumeClick>(pause);
+  button("RestartButton", 30.0f, c::kPanelSolid, c::kInk, "RESTART LEVEL").AddComponent<host::Button>().Bind<&PauseMenu::OnRestartClick>(pause);
+  GameObject& sound = button("PauseSoundButton", -190.0f, c::kPanelSolid, c::kInk, "SOUND: ON");
+  sound.AddComponent<host::Button>().Bind<&PauseMenu::OnSoundClick>(pause);
+  GameObject& vibro = button("PauseVibroButton", -410.0f, c::kPanelSolid, c::kInk, "VIBRATION: ON");
+  vibro.AddComponent<host::Button>().Bind<&PauseMenu::OnVibroClick>(pause);
+  pause.overlay = &overlay;
+  pause.soundText = sound.GetComponentInChildren<host::Text>();
+  pause.vibroText = vibro.GetComponentInChildren<host::Text>();
+  overlay.SetActive(false);
 
   // Last: drawn over everything until the host's splash has finished.
   GameObject& splash = ui.Stretch(uiRoot, "SplashOverlay");
@@ -301,6 +347,7 @@ void BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
   ui.Label(splash, "LoadingText", kBottom, Vec2(0.0f, 230.0f), Vec2(600.0f, 60.0f), "LOADING", 40.0f, c::kMuted);
   splash.AddComponent<detail::SplashCard>().bar = &loading;
   splash.AddComponent<SplashScreenBlocker>();
+  return pause;
 }
 
 void BuildConfetti(host::Scene& scene, host::Node& camera) {

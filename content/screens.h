@@ -3,7 +3,8 @@
 //                         lose, in that order), each with its game class, its widgets and its
 //                         buttons (content/buttons.h names them)
 //   BuildOverlays         live objects above the screens, under the UI root: the praise
-//                         phrases (two a tier), the frame-rate counter (hidden) and, last so
+//                         phrases (two a tier), the frame-rate counter (hidden), the pause
+//                         overlay (hidden until the frontend pauses) and, last so
 //                         it covers everything, the splash overlay over its title card
 //   BuildConfetti         the win confetti, bursts of colour in front of the camera
 // The scene owns everything built here.
@@ -14,10 +15,13 @@
 #include "host/core/node.h"
 #include "host/core/scene.h"
 
+class PauseMenu;
+
 namespace content {
 
 UISettings BuildScreenTemplates(host::Scene& scene);
-void BuildOverlays(host::Scene& scene, host::GameObject& uiRoot);
+/// Returns the pause menu.
+PauseMenu& BuildOverlays(host::Scene& scene, host::GameObject& uiRoot);
 void BuildConfetti(host::Scene& scene, host::Node& camera);
 
 }  // namespace content

@@ -6,6 +6,7 @@
 #include "content/detail/figures.h"
 #include "content/detail/screen_follow.h"
 #include "game/enemies/enemy.h"
+#include "game/vfx/hit_flash.h"
 #include "game/enemies/enemy_animator.h"
 #include "game/enemies/headshot.h"
 #include "game/enemies/health_bar.h"
@@ -56,8 +57,7 @@ Gun& AddGun(host::Scene& scene, Enemy& enemy, const GunData& data) {
   host::GameObject& hole = Child(scene, owner, "GunHole", data.gunHole);
   host::GameObject& aim = Child(scene, owner, "AimPosition", data.aimPosition);
   host::GameObject& gunObject = Child(scene, owner, "Gun", data.gunHole - Vec3(0.0f, 0.0f, 0.25f));
-  gunObject.SetLayer(kEnemy);
-  gunObject.AddComponent<host::BoxCollider>().SetSize({0.12f, 0.16f, 0.5f});
+  // No collider: held in front of the chest, a solid gun took the shots aimed at the chest.
   Gun& gun = gunObject.AddComponent<Gun>();
   gun.isAnimationShooting = data.isAnimationShooting;
   gun.ignoreWhenAim = static_cast<int>(data.ignoreWhenAim) | Bit(kEnemy);
@@ -166,6 +166,7 @@ Enemy& BuildEnemy(host::Scene& scene, host::GameObject& root, const EnemyData& d
   AddAnimator(enemy, figure, gun, data.gun);
   host::GameObject& head = AddHead(scene, enemy, data.isBoss);
   AddHealthBar(scene, enemy, head);
+  object.AddComponent<HitFlash>().enemy = &enemy;
   return enemy;
 }
 

@@ -48,10 +48,15 @@ class Level : public host::Component {
 
   /// Enemies of the current level still to be killed (below 0 after extra deaths).
   static int EnemyCount() { return _enemiesLeft; }
+  /// From a level's end (won or lost) to the next start or load: nothing is gained meanwhile.
+  static bool Ended() { return _ended; }
 
  private:
   static inline int _enemiesLeft = 0;
+  static inline bool _ended = false;
   int _lootCount = 0;
+  /// Set by the player's death; a lost level stays lost until it is loaded again.
+  bool _lost = false;
 
  public:
   /// Enemies the level must lose to be won; every level template sets it.
@@ -69,6 +74,9 @@ class Level : public host::Component {
 
  private:
   void DecreaseEnemies();
+  void OnStart();
+  void OnEnd();
+  void OnFinished(bool won);
   void IncreaseLoot(host::GameObject* loot);
   void DecreaseLoot();
   host::Routine WinRoutine();

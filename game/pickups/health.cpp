@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/enemies/enemy.h"
+#include "game/flow/level.h"
 #include "game/hostages/killer.h"
 #include "game/player/body.h"
 #include "game/player/controller.h"
@@ -63,9 +64,12 @@ void Health::OnSystemUpdate(float) {
     return;
   }
   if (!_isPicked) return;
-  if (UIManager::vibroEnabled) host::Haptics::Medium();
-  game::Sounds::PlayFlat(game::SoundId::HealthPickup);
-  if (Body* body = _body.Get()) body->changeHealth.Publish(-healPower);
+  // Reaching the player after the level ended, it is gone and heals nothing.
+  if (!Level::Ended()) {
+    if (UIManager::vibroEnabled) host::Haptics::Medium();
+    game::Sounds::PlayFlat(game::SoundId::HealthPickup);
+    if (Body* body = _body.Get()) body->changeHealth.Publish(-healPower);
+  }
   gameObject().SetActive(false);
   UpdateSys::UpdateSystemExt::StopUpdate(this);
   _flying = false;

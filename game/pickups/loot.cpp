@@ -3,6 +3,7 @@
 #include <glm/geometric.hpp>
 
 #include "game/enemies/enemy.h"
+#include "game/flow/level.h"
 #include "game/player/body.h"
 #include "game/player/controller.h"
 #include "game/sound/sounds.h"
@@ -62,10 +63,12 @@ void Loot::OnSystemUpdate(float) {
   if (!player) return;
   const host::Vec3 target = player->position();
   if (glm::distance(node().position(), target) <= kPickUpDistance) {
-    if (UIManager::vibroEnabled) host::Haptics::Medium();
-    game::Sounds::PlayFlat(game::SoundId::LootPickup);
+    // It arrives after the level ended, won or lost: it is gone, and nothing is gained.
+    const bool gained = !Level::Ended();
+    if (gained && UIManager::vibroEnabled) host::Haptics::Medium();
+    if (gained) game::Sounds::PlayFlat(game::SoundId::LootPickup);
     pickUpLoot.Publish();
-    addArmorPart.Publish(upgradeType);
+    if (gained) addArmorPart.Publish(upgradeType);
     _flying = false;
     gameObject().SetActive(false);
     UpdateSystemExt::StopUpdate(this);

@@ -58,7 +58,9 @@ void Controller::Update() {
     if (AimOutsideWindow()) {
       h = glm::clamp(p.y + moveVector.y * dt * movementSpeed * 5.0f, _positionYMinMax.x, _positionYMinMax.y);
       center->SetPosition(host::Vec3(p.x, h, p.z));
-      _rotationY -= moveVector.x * movementSpeed;
+      // The view turns the way the finger goes: a drag toward something off to one side
+      // brings it in toward the marker rather than pushing it out of reach.
+      _rotationY += moveVector.x * movementSpeed;
       KeepYawPrecise();
       _rotationX = glm::clamp(_rotationX + movementSpeed * moveVector.y / _smoothTimeY, _rotationXMinMax.x,
                               _rotationXMinMax.y);

@@ -3,24 +3,43 @@
 #include <cmath>
 
 #include "game/enemies/enemy.h"
+#include "game/enemies/headshot.h"
 #include "game/flow/level.h"
 #include "host/physics/collider.h"
 #include "update_system/update_system_ext.h"
+
+namespace {
+
+// The enemy a collider belongs to: its body, or its head volume alone.
+Enemy* EnemyOf(host::Collider& collider) {
+  if (Enemy* enemy = collider.GetComponent<Enemy>()) return enemy;
+  if (Headshot* head = collider.GetComponent<Headshot>()) return head->enemy.Get();
+  return nullptr;
+}
+
+}  // namespace
 
 Enemy* EnemyDetector::marked() const { return _enemy.Get(); }
 
 void EnemyDetector::Awake() { Level::endThisLevel.Subscribe<&EnemyDetector::LoseEnemy>(this); }
 
 void EnemyDetector::OnTriggerEnter(host::Collider& other) {
-  Enemy* enemy = other.GetComponent<Enemy>();
-  if (!enemy || _enemy) return;
+  Enemy* enemy = EnemyOf(other);
+  if (!enemy) return;
+  if (_enemy) {
+    if (enemy == _enemy.Get()) ++_markedInside;
+    return;
+  }
   _enemy = enemy;
+  _markedInside = 1;
   FindEnemy();
 }
 
 void EnemyDetector::OnTriggerExit(host::Collider& other) {
-  Enemy* enemy = other.GetComponent<Enemy>();
+  Enemy* enemy = EnemyOf(other);
   if (!enemy) return;
+  // The marked enemy's head leaving while its body is still in (or the other way) keeps it.
+  if (enemy == _enemy.Get() && --_markedInside > 0) return;
   // Any enemy leaving clears the mark, even one that was never marked.
   enemy->EnemyDropLoot.Unsubscribe<&EnemyDetector::LoseEnemy>(this);
   LoseEnemy();
@@ -40,6 +59,7 @@ void EnemyDetector::FindEnemy() {
 void EnemyDetector::LoseEnemy() {
   if (Enemy* enemy = _enemy.Get()) enemy->EnemyAtAim.Publish(false);
   _enemy = nullptr;
+  _markedInside = 0;
   if (host::SpriteRenderer* sprite = aimSprite.Get()) {
     sprite->color = kUnmarkedColor;
     sprite->node().SetLocalScale(host::Vec3(kLostSize));

@@ -6,6 +6,10 @@
 
 enum class EUIType : std::int32_t { MainMenuScreen = 0, WinScreen = 1, InGameScreen = 2, LoseScreen = 3 };
 
+/// Screens that take the whole view, over play (all but the in-game HUD): what belongs to play
+/// (the aim marker, the joystick, praise phrases) is kept off them.
+constexpr bool CoversPlay(EUIType v) { return v != EUIType::InGameScreen; }
+
 constexpr const char* EnumName(EUIType v) {
   switch (v) {
     case EUIType::MainMenuScreen: return "MainMenuScreen";

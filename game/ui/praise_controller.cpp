@@ -1,11 +1,21 @@
 #include "game/ui/praise_controller.h"
 
 #include "game/sound/sounds.h"
+#include "game/ui/ui_manager.h"
 #include "host/core/random.h"
 #include "host/core/time.h"
 #include "update_system/update_system_ext.h"
 
-void PraiseController::Awake() { isBoxDeath.Subscribe<&PraiseController::OnDeath>(this); }
+void PraiseController::Awake() {
+  isBoxDeath.Subscribe<&PraiseController::OnDeath>(this);
+  UIManager::enableScreen.Subscribe<&PraiseController::OnScreen>(this);
+}
+
+// A phrase never shows over a screen that covers play; its timing runs on unseen.
+void PraiseController::OnScreen(EUIType screen) {
+  _covered = CoversPlay(screen);
+  if (host::Image* image = imageToEnable.Get(); image && isShowing) image->SetEnabled(!_covered);
+}
 
 void PraiseController::OnDeath(bool isBoxKill) {
   if (timeBetweenPhrases > 0.0f || isShowing) return;
@@ -36,7 +46,7 @@ void PraiseController::ShowPhrase() {
   isShowing = true;
   boxKillCount = 0;
   timer = kShowSeconds;
-  if (host::Image* image = imageToEnable.Get()) image->SetEnabled(true);
+  if (host::Image* image = imageToEnable.Get()) image->SetEnabled(!_covered);
   game::Sounds::PlayFlat(game::SoundId::Praise);
 }
 

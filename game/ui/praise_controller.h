@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "game/flow/signal.h"
+#include "game/shared/ui_type.h"
 #include "host/core/component.h"
 #include "host/core/ref.h"
 #include "host/ui/image.h"
@@ -38,6 +39,7 @@ class PraiseController : public host::Component, public UpdateSys::IUpdatable {
   float timer = 0.0f;
   bool isBeggined = false;
   bool isShowing = false;
+  bool _covered = false;  // a screen covering play is shown
 
  public:
   static constexpr float kGatherSeconds = 0.3f;
@@ -45,6 +47,7 @@ class PraiseController : public host::Component, public UpdateSys::IUpdatable {
   static constexpr float kPauseSeconds = 3.0f;
 
   void OnDeath(bool isBoxKill);
+  void OnScreen(EUIType screen);
   void OnSystemUpdate(float deltaTime) override;
 
   /// The phrase on show, or null.

@@ -6,6 +6,11 @@
 #include "host/core/game_object.h"
 #include "host/platform/haptics.h"
 
+void Explosion::OnEnable() {
+  ++blasts_;
+  lastBlast_ = node().position();
+}
+
 void Explosion::OnTriggerEnter(host::Collider& other) {
   host::GameObject& object = other.gameObject();
   if (Body* body = object.GetComponent<Body>()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "host/core/component.h"
+#include "host/math/types.h"
 #include "host/physics/collider.h"
 
 class Explosion : public host::Component {
@@ -11,5 +12,15 @@ class Explosion : public host::Component {
 
   float damage = 3.0f;
 
+  void OnEnable() override;
   void OnTriggerEnter(host::Collider& other) override;
+
+  /// Blasts gone off in the run so far, and where the last one was: for the view's shake,
+  /// which reads them without a channel (so the trace is the same with it or without).
+  static unsigned BlastCount() { return blasts_; }
+  static host::Vec3 LastBlast() { return lastBlast_; }
+
+ private:
+  static inline unsigned blasts_ = 0;
+  static inline host::Vec3 lastBlast_{0.0f};
 };

@@ -54,12 +54,21 @@ class SkinnedMeshRenderer final : public Renderer {
   SkinnedMeshRenderer(MeshShape s, Color c) : Renderer(s, c) {}
 };
 
-/// A flat picture (an aim marker, a label): a coloured quad, drawn as a Plane.
+/// How a sprite is drawn: a coloured quad in the world, or an aim reticle over the scene.
+enum class SpriteStyle { Quad, Reticle };
+
+/// A flat picture (an aim marker, a label): a coloured quad, drawn as a Plane. As a Reticle it
+/// is a soft-edged ring with a cross-hair drawn over the scene (under the UI) where its node
+/// shows, kReticlePixels across per unit of the node's own scale, whatever its distance.
 class SpriteRenderer final : public Renderer {
  public:
   HOST_COMPONENT(SpriteRenderer)
   SpriteRenderer() : Renderer(MeshShape::Plane, Color(1.0f)) {}
-  explicit SpriteRenderer(Color c) : Renderer(MeshShape::Plane, c) {}
+  explicit SpriteRenderer(Color c, SpriteStyle s = SpriteStyle::Quad) : Renderer(MeshShape::Plane, c), style(s) {}
+
+  SpriteStyle style = SpriteStyle::Quad;
+  /// A reticle's diameter in screen points at a local scale of 1.
+  static constexpr float kReticlePixels = 110.0f;
 };
 
 }  // namespace host

@@ -79,7 +79,10 @@ void Input::Latch() {
   }
 
   if (s.fedAny) {
-    s.axes = s.hasPosition ? (s.fedPosition - s.position) * kAxisPerPixel : Vec2(0.0f);
+    // Only a held pointer moves the axes, and a press starts from where it lands: on a touch
+    // screen every new touch is a jump from where the last one lifted.
+    const bool dragging = s.held && !s.down && s.hasPosition;
+    s.axes = dragging ? (s.fedPosition - s.position) * kAxisPerPixel : Vec2(0.0f);
     s.position = s.fedPosition;
     s.hasPosition = true;
   } else {

@@ -26,7 +26,8 @@ class Input {
   static Vec2 mousePosition();
   /// Where the press now held (or the last one) began: the position latched with its down edge.
   static Vec2 pressPosition();
-  /// "Mouse X" or "Mouse Y": pointer movement since the last frame, scaled; 0 for other names.
+  /// "Mouse X" or "Mouse Y": movement of the held pointer since the last frame, scaled; 0 on
+  /// the frame of a press, while released, and for other names.
   static float GetAxis(std::string_view name);
   /// Zeroes the axes and button edges for the rest of this frame.
   static void ResetInputAxes();
@@ -41,8 +42,7 @@ class Input {
   /// Called by the scene at the start of each frame.
   static void Latch();
 
-  /// Axis units per pixel of pointer movement, like a mouse: the axes follow the pointer
-  /// whether or not the button is held. The first position ever fed gives no movement.
+  /// Axis units per pixel of pointer movement while the button is held (a drag).
   static constexpr float kAxisPerPixel = 0.1f;
 
   /// Back to the start state (released, no position, multi-touch on, 540 x 960 screen); for

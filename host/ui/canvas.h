@@ -5,7 +5,7 @@
 // drawn parents first, children in order, later on top.
 //
 // Live canvases register themselves while enabled, in order of enabling; Canvas::All lists
-// them (the later is drawn on top). Plain data; host/render draws it, the pointer
+// them; host/render draws them by sortingOrder, then in that order (the later on top). Plain data; host/render draws it, the pointer
 // (ui_pointer.h) hit-tests it.
 #pragma once
 
@@ -23,6 +23,10 @@ class Canvas : public Component {
   HOST_COMPONENT(Canvas)
 
   static constexpr Vec2 kReferenceSize{1080.0f, 1920.0f};
+
+  /// Canvases draw in ascending order of this, those of one order in order of enabling: the
+  /// screens' canvas goes over the labels that follow things in the world.
+  int sortingOrder = 0;
 
   /// Canvas units per screen pixel inverted: screen pixels = canvas units * scale.
   static float ScaleFor(const Vec2& screenPixels);

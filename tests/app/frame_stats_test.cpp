@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <utility>
 #include <sstream>
 
 namespace {
@@ -66,3 +67,16 @@ TEST(FrameStats, PrintsGameAndDrawOrSaysThereWasNoDrawing) {
 }
 
 }  // namespace
+
+namespace app {
+namespace {
+
+TEST(PlainSeconds, AreDecimalsAPlayerReads) {
+  const std::pair<double, const char*> cases[] = {{0.0, "0"},          {0.5, "0.5"},          {2.333333, "2.33"},
+                                                  {2420.0, "2420"},    {1016.666667, "1016.67"}, {10000000.0, "10000000"},
+                                                  {0.001, "0"},        {59.999, "60"}};
+  for (const auto& [seconds, text] : cases) EXPECT_EQ(PlainSeconds(seconds), text) << seconds;
+}
+
+}  // namespace
+}  // namespace app

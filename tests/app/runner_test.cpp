@@ -146,6 +146,10 @@ TEST(Runner, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {
       {{"--at-frame", "3"}, "--at-frame needs --screenshot"},
       {{"--screenshot", "x.png", "--at-frame", "0"}, "--at-frame: \"0\" is not an integer from 1 to 1000000000"},
       {{"--check-levels", ".", "--screenshot", "x.png"}, "takes no --screenshot"},
+      {{"--window-size", "960x600", "--headless"}, "--window-size sizes the window; it cannot be used with --headless"},
+      {{"--window-size", "960"}, "--window-size: \"960\" is not WxH, each a whole number from 200 to 8192"},
+      {{"--window-size", "100x600"}, "is not WxH"},
+      {{"--window-size", "960x99999"}, "is not WxH"},
   };
   for (const Case& c : cases) {
     Result r = RunGame(c.args);

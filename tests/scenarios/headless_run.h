@@ -73,7 +73,9 @@ class HeadlessRun : public testing::Test {
 
   // Runs the game; stderr goes to a file, returned through `err`.
   int Game(const std::vector<std::string>& args, std::string* err = nullptr) {
-    std::string command = "'" ORBIT_STRIKE_EXE "'";
+    // ORBIT_STRIKE_UNDER_TEST, when set, names another build of the executable to check.
+    const char* other = std::getenv("ORBIT_STRIKE_UNDER_TEST");
+    std::string command = "'" + std::string(other && *other ? other : ORBIT_STRIKE_EXE) + "'";
     for (const std::string& a : args) command += " '" + a + "'";
     command += " >'" + Path("out.txt") + "' 2>'" + Path("err.txt") + "'";
     int status = std::system(command.c_str());

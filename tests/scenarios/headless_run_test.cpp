@@ -120,6 +120,17 @@ TEST_F(HeadlessRun, AutoplayStartsTheLevelAfterLookingAtTheMenu) {
   EXPECT_LT(trace[5]["time"].get<double>(), 1.1);
 }
 
+// A long run's exit line gives its game time in plain seconds, with the frame statistics too
+// (whose own figures once left the stream printing "1.02e+03").
+TEST_F(HeadlessRun, TheExitLineGivesPlainSeconds) {
+  ASSERT_EQ(Game({"--headless", "--frames", "61000", "--frame-stats", "--levels-dir", Path("levels"), "--prefs",
+                  Path("prefs.json")}),
+            0);
+  const std::string out = Read("out.txt");
+  EXPECT_NE(out.find("orbit-strike: ran 61000 frames headless (1016.67 s of game time)"), std::string::npos) << out;
+  EXPECT_NE(Read("err.txt").find("orbit-strike: frame 60600 of 61000 (1010 s)"), std::string::npos);
+}
+
 }  // namespace
 
 namespace {

@@ -31,8 +31,8 @@ TEST_F(HeadlessRun, ThePlayerOrbitsTheCentreTakesHitsDiesAndIsPlacedAgainOnRetry
       "{\"frame\": 8, \"pointer\": [270, 480], \"down\": true}\n";
   // Drag right and up, far enough to take the aim out of its window and the joystick to the rim.
   for (int f = 9; f <= 28; ++f)
-    script += "{\"frame\": " + std::to_string(f) + ", \"pointer\": [" + std::to_string(270 + 4 * (f - 8)) + ", " +
-              std::to_string(480 + 3 * (f - 8)) + "]}\n";
+    script += "{\"frame\": " + std::to_string(f) + ", \"pointer\": [" + std::to_string(270 + 8 * (f - 8)) + ", " +
+              std::to_string(480 + 6 * (f - 8)) + "]}\n";
   script +=
       "{\"frame\": 100, \"down\": false}\n"
       "{\"frame\": 110, \"damage\": 4}\n"

@@ -71,6 +71,54 @@ TEST_F(HeadlessRun, ShootingOutTheBlockUnderATowerDropsItAndTheFallKillsTheEnemy
   EXPECT_TRUE(Channels(trace, "PraiseController::isBoxDeath").empty()) << "a fall is not a box kill";
 }
 
+// In the tower level the lookout dies last, the fourth death, by its fall: its frame.
+int LookoutFallFrame(const std::vector<json>& trace) {
+  int deaths = 0;
+  for (const json& line : trace)
+    if (line["channel"] == "Enemy::EnemyDeath" && ++deaths == 4) return line["frame"];
+  return -1;
+}
+
+TEST_F(HeadlessRun, ALevelLostWhileItsLastEnemyFallsStaysLostAndItsRetryIsTheSameSector) {
+  Write("levels/01-tiny.json", TowerLevel().dump());
+  ASSERT_EQ(Game({"--headless", "--autoplay", "--levels", "1", "--levels-dir", Path("levels"), "--prefs",
+                  Path("first.json"), "--trace", Path("first.jsonl")}),
+            0);
+  const int fall = LookoutFallFrame(TraceLines("first.jsonl"));
+  ASSERT_GT(fall, 100);
+
+  // The same run, but the player dies a quarter of a second before the lookout lands.
+  Write("die.jsonl", "{\"frame\": " + std::to_string(fall - 15) + ", \"damage\": 1000}\n");
+  ASSERT_EQ(Game({"--headless", "--autoplay", "--frames", std::to_string(fall + 200), "--levels-dir", Path("levels"),
+                  "--prefs", Path("prefs.json"), "--script", Path("die.jsonl"), "--trace", Path("trace.jsonl")}),
+            0)
+      << Read("err.txt");
+  const std::vector<json> trace = TraceLines("trace.jsonl");
+  EXPECT_EQ(LookoutFallFrame(trace), fall) << "the lookout still dies by its fall, after the player";
+  EXPECT_EQ(Channels(trace, "Level::finishState"), (std::vector<std::string>{"[false]"}));
+  EXPECT_TRUE(Channels(trace, "Currency::setLevelReward").empty()) << "no reward for a lost level";
+  for (const std::string& screen : Channels(trace, "UIManager::enableScreen"))
+    EXPECT_NE(screen, "[\"WinScreen\"]");
+  // The bot's retry reloads the sector it lost: the first level's orbit of radius 11 again.
+  std::vector<std::string> loads = Channels(trace, "SceneController::loaded");
+  ASSERT_EQ(loads.size(), 2u);
+  EXPECT_EQ(loads[1], loads[0]);
+  EXPECT_LE(json::parse(Read("prefs.json")).value("Level", 1), 1) << "still the first sector";
+}
+
+TEST_F(HeadlessRun, QuittingBeforeTheWinScreenKeepsTheWin) {
+  // --levels 1 stops at the win itself, before its one-second wait for the win screen.
+  Write("levels/01-tiny.json", TowerLevel().dump());
+  ASSERT_EQ(Game({"--headless", "--autoplay", "--levels", "1", "--levels-dir", Path("levels"), "--prefs",
+                  Path("prefs.json"), "--trace", Path("trace.jsonl")}),
+            0);
+  for (const std::string& screen : Channels(TraceLines("trace.jsonl"), "UIManager::enableScreen"))
+    ASSERT_NE(screen, "[\"WinScreen\"]") << "the run was to end before the win screen";
+  const json saved = json::parse(Read("prefs.json"));
+  EXPECT_EQ(saved["Level"], 2) << "the next sector";
+  EXPECT_EQ(saved["Coins"], 130) << "the level's 50 and the enemies' 80";
+}
+
 // One enemy across the yard and a hostage with its guard: the bot shoots the guard while the
 // last enemy stands, so the hostage is freed before the win.
 json YardLevel() {

@@ -1,6 +1,8 @@
 #include "host/render/detail/canvas_pass.h"
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdio>
 #include <iostream>
 
@@ -224,6 +226,30 @@ void CanvasPass::AddJoystick(ImDrawList& list, const JoystickView& stick, float 
   list.AddCircle(knob, r * 0.42f, ToU32(Color(0.1f, 0.15f, 0.25f, 0.6f)), 32, std::max(1.5f, r * 0.03f));
 }
 
+// A soft ring with a cross-hair: a dark halo under a bright line keeps it readable on the sky
+// and on the ground alike, and the gaps at the centre leave the target itself in view.
+void CanvasPass::AddReticle(ImDrawList& list, const ReticleView& reticle, const CameraView& camera, float width,
+                            float height, float pixelScale) {
+  const Vec3 local = glm::inverse(camera.rotation) * (reticle.position - camera.position);
+  if (local.z <= camera.nearClip || height <= 0.0f) return;
+  const float halfHeight = std::tan(glm::radians(camera.fieldOfView) * 0.5f) * local.z;
+  const float halfWidth = halfHeight * width / height;
+  const ImVec2 c((local.x / halfWidth + 1.0f) * 0.5f * width, (1.0f - local.y / halfHeight) * 0.5f * height);
+  const float r = 0.5f * reticle.diameter * pixelScale;
+  const float line = std::max(2.0f, r * 0.1f);
+  const Color halo(0.0f, 0.0f, 0.0f, 0.35f * reticle.color.w);
+  const Color soft(reticle.color.x, reticle.color.y, reticle.color.z, 0.35f * reticle.color.w);
+  list.AddCircle(c, r, ToU32(halo), 48, line + 3.0f);
+  list.AddCircle(c, r, ToU32(soft), 48, line + 1.5f);
+  list.AddCircle(c, r, ToU32(reticle.color), 48, line);
+  for (const ImVec2 d : {ImVec2(1, 0), ImVec2(-1, 0), ImVec2(0, 1), ImVec2(0, -1)}) {
+    const ImVec2 from(c.x + d.x * r * 0.45f, c.y + d.y * r * 0.45f), to(c.x + d.x * r * 1.3f, c.y + d.y * r * 1.3f);
+    list.AddLine(from, to, ToU32(halo), line + 2.0f);
+    list.AddLine(from, to, ToU32(reticle.color), line * 0.8f);
+  }
+  list.AddCircleFilled(c, line * 0.8f, ToU32(reticle.color), 12);
+}
+
 void CanvasPass::Draw(const RenderFrame& frame, const Vec2& screen, int framebufferWidth, int framebufferHeight,
                       float deltaTime) {
   ImGui::SetCurrentContext(context_);
@@ -236,7 +262,14 @@ void CanvasPass::Draw(const RenderFrame& frame, const Vec2& screen, int framebuf
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   const float pixelScale = screen.x > 0.0f ? width / screen.x : 1.0f;
   const float scale = Canvas::ScaleFor(screen) * pixelScale;
-  for (Canvas* canvas : Canvas::All())
+  // Under the UI: a screen shown over play covers the aim.
+  for (const ReticleView& reticle : frame.reticles) AddReticle(list, reticle, frame.camera, width, height, pixelScale);
+  // An insertion sort keeps equal orders in enabling order without std::stable_sort's buffer.
+  ordered_.assign(Canvas::All().begin(), Canvas::All().end());
+  for (std::size_t i = 1; i < ordered_.size(); ++i)
+    for (std::size_t j = i; j > 0 && ordered_[j - 1]->sortingOrder > ordered_[j]->sortingOrder; --j)
+      std::swap(ordered_[j - 1], ordered_[j]);
+  for (Canvas* canvas : ordered_)
     canvas->ForEachWidget(screen, [&](const GameObject& object, const Rect& rect) { AddWidget(list, object, rect, scale, height); });
   AddJoystick(list, frame.joystick, pixelScale, height);
   ImGui::Render();

@@ -17,6 +17,7 @@ struct ImGuiContext;
 struct ImDrawList;
 
 namespace host {
+class Canvas;
 class GameObject;
 struct Rect;
 }  // namespace host
@@ -40,8 +41,11 @@ class CanvasPass {
  private:
   void AddWidget(ImDrawList& list, const GameObject& object, const Rect& rect, float scale, float height);
   void AddJoystick(ImDrawList& list, const JoystickView& stick, float pixelScale, float height);
+  void AddReticle(ImDrawList& list, const ReticleView& reticle, const CameraView& camera, float width, float height,
+                  float pixelScale);
   void RenderDrawData(const ImDrawData& data, int width, int height);
   void PointVertices(unsigned int first);
+  std::vector<Canvas*> ordered_;  // this frame's canvases in drawing order; kept to reuse
   GLuint TextureFor(std::uint32_t id);
   ImFont* FontFor(float pixels, bool bold) const;
 

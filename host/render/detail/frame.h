@@ -69,6 +69,13 @@ struct JoystickView {
   float radius = 0.0f;
 };
 
+/// An aim reticle: where it is in the world, its diameter in screen points, its colour.
+struct ReticleView {
+  Vec3 position{0.0f};
+  float diameter = 0.0f;
+  Color color{1.0f};
+};
+
 struct RenderFrame {
   CameraView camera;
   LightView light;
@@ -79,6 +86,7 @@ struct RenderFrame {
   std::vector<StripVertex> stripVertices;          ///< triangles, three vertices each
   std::vector<StripBatch> stripBatches;
   JoystickView joystick;
+  std::vector<ReticleView> reticles;
 
   void Clear() {
     for (auto& list : opaque) list.clear();
@@ -87,6 +95,7 @@ struct RenderFrame {
     stripVertices.clear();
     stripBatches.clear();
     joystick = JoystickView{};
+    reticles.clear();
   }
 };
 

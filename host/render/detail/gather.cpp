@@ -69,7 +69,10 @@ void Gather::Run(const Scene& scene, const Vec2& screen, RenderFrame& frame) {
   bool haveCamera = false, haveLight = false, haveStick = false;
   for (const Component* c : scene.liveComponents()) {
     if (!c->isActiveAndEnabled()) continue;
-    if (const auto* r = dynamic_cast<const Renderer*>(c)) {
+    if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c); sprite && sprite->style == SpriteStyle::Reticle) {
+      frame.reticles.push_back(
+          {c->node().position(), SpriteRenderer::kReticlePixels * c->node().localScale().x, sprite->color});
+    } else if (const auto* r = dynamic_cast<const Renderer*>(c)) {
       const MeshInstance instance{c->node().localToWorldMatrix(), r->color};
       if (r->color.w >= 0.999f) {
         frame.opaque[static_cast<std::size_t>(KindOf(r->shape))].push_back(instance);
@@ -86,8 +89,8 @@ void Gather::Run(const Scene& scene, const Vec2& screen, RenderFrame& frame) {
     } else if (const auto* camera = dynamic_cast<const Camera*>(c)) {
       if (haveCamera) continue;
       haveCamera = true;
-      frame.camera.position = c->node().position();
       frame.camera.rotation = c->node().rotation();
+      frame.camera.position = c->node().position() + frame.camera.rotation * camera->viewShake;
       frame.camera.fieldOfView = camera->fieldOfView;
       frame.camera.nearClip = camera->nearClip;
       frame.camera.farClip = camera->farClip;

@@ -100,6 +100,35 @@ TEST(Loot, IsPickedUpAtHalfAUnitWithTheChannelsInOrder) {
   EXPECT_FALSE(loot.gameObject().activeSelf());
 }
 
+// A level over, won or lost, gains nothing more: an item still in flight is taken off (the
+// level's count comes back) but adds no part.
+TEST(Loot, AnItemArrivingAfterTheLevelEndedAddsNoPart) {
+  CombatWorld w;
+  host::GameObject& levelTemplate = test_support::MakeLevelTemplate(w.world(), "Level", 10);
+  Level& level = *host::Instantiate(levelTemplate).GetComponent<Level>();
+  Level::startThisLevel.Publish();
+  Enemy& enemy = w.MakeEnemy(host::Vec3(0.0f));
+  Loot& loot = MakeLoot(w, &enemy);
+  Player(w, {0.0f, 0.0f, 7.0f});
+  enemy.LoseHealth(100.0f, false);
+  ASSERT_TRUE(loot.gameObject().activeSelf()) << "in flight";
+  Level::endThisLevel.Publish();
+  ChannelLog log;
+  w.world().RunSeconds(1.0);
+  EXPECT_FALSE(loot.gameObject().activeSelf());
+  EXPECT_EQ(level.lootCount(), 0);
+  EXPECT_EQ(log.Count("Loot::addArmorPart"), 0);
+
+  // The next start gains again.
+  Level::startThisLevel.Publish();
+  Enemy& next = w.MakeEnemy(host::Vec3(0.0f));
+  MakeLoot(w, &next);
+  Player(w, {0.0f, 0.0f, 7.0f});
+  next.LoseHealth(100.0f, false);
+  w.world().RunSeconds(1.0);
+  EXPECT_EQ(log.Count("Loot::addArmorPart"), 1);
+}
+
 TEST(Loot, TheLevelsLimitHoldsOverManyDrops) {
   CombatWorld w;
   host::GameObject& levelTemplate = test_support::MakeLevelTemplate(w.world(), "Level", 100);

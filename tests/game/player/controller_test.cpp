@@ -76,7 +76,7 @@ TEST(Controller, TheWindowTestSeesTheAimBeforeItIsClamped) {
   w.Frame(kPress + Vec2(140, 0), true);  // 10 + 3 = 13 for the test: it orbits, then reads 10
   EXPECT_EQ(controller.aimAngles().y, 10.0f);
   const Vec2 orbited = controller.orbitTarget();
-  EXPECT_LT(orbited.y, 0.0f);
+  EXPECT_GT(orbited.y, 0.0f) << "a drag to the right turns the view to the right";
   EXPECT_NEAR(w.player().aim->localEulerAngles().y, 10.0f, 1e-3f) << "the pivot shows the clamped aim";
 
   w.Frame(kPress + Vec2(140, 0), true);  // no movement: 10 is inside again
@@ -104,7 +104,7 @@ TEST(Controller, YawIsUnboundedPitchAndTheCentresAbsoluteHeightStopAtTheLevelsLi
     w.Step(1000);
 
     const Controller& controller = *p.controller;
-    EXPECT_LT(controller.orbitTarget().y, -360.0f) << "more than a whole turn, never clamped";
+    EXPECT_GT(controller.orbitTarget().y, 360.0f) << "more than a whole turn, never clamped";
     EXPECT_EQ(controller.orbitTarget().x, c.pitch);
     EXPECT_EQ(p.center->position().y, c.height);
     EXPECT_EQ(p.center->position().x, 2.0f);
@@ -157,7 +157,7 @@ TEST(Controller, OrbitStepsArePerFrameWhileHeightAndDecayFollowTheFrameTime) {
   EXPECT_GT(fast.moveAfter, 0.0f);
   EXPECT_NEAR(fast.moveAfter / fast.moveAtRelease, slow.moveAfter / slow.moveAtRelease, 1e-3f);
   // And the rig keeps orbiting while it decays: the aim was left outside its window.
-  EXPECT_LT(fast.yawAfter, 0.0f);
+  EXPECT_GT(fast.yawAfter, 0.0f);
 }
 
 TEST(Controller, ReleasedTheAimStaysAndHeldStillTheJoystickStillMoves) {
@@ -174,7 +174,7 @@ TEST(Controller, ReleasedTheAimStaysAndHeldStillTheJoystickStillMoves) {
     w.Step();
     EXPECT_EQ(p.controller->mousePositionX, 0.0f);
     EXPECT_EQ(p.controller->aimAngles(), aim);
-    EXPECT_LT(p.controller->orbitTarget().y, lastYaw);
+    EXPECT_GT(p.controller->orbitTarget().y, lastYaw);
     lastYaw = p.controller->orbitTarget().y;
   }
 
@@ -188,7 +188,7 @@ TEST(Controller, ReleasedTheAimStaysAndHeldStillTheJoystickStillMoves) {
   for (int i = 0; i < 5; ++i) {
     const float before = p.controller->orbitTarget().y;
     w.Step();
-    const float step = before - p.controller->orbitTarget().y;
+    const float step = p.controller->orbitTarget().y - before;
     EXPECT_GT(step, 0.0f);
     EXPECT_LT(step, lastStep) << "smaller each frame";
     lastStep = step;

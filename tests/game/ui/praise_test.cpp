@@ -7,6 +7,9 @@
 #include <vector>
 
 #include "game/ui/praise_controller.h"
+#include "game/ui/screen_cover.h"
+#include "game/ui/ui_manager.h"
+#include "host/fx/mesh_renderer.h"
 #include "host/ui/image.h"
 #include "tests/support/headless_scene.h"
 #include "update_system/update_system.h"
@@ -148,6 +151,42 @@ TEST_F(Praise, AnEmptyTierBorrowsAndAllEmptyShowsNothing) {
   EXPECT_TRUE(praise->pausing());
   world.RunSeconds(3.1);
   EXPECT_FALSE(praise->pausing());
+}
+
+// The win and lose screens cover play: a phrase is not drawn over them (its timing runs on
+// unseen), and the covered marks come back with play's own screens.
+TEST_F(Praise, NoPhraseShowsOverTheWinOrLoseScreen) {
+  for (EUIType cover : {EUIType::WinScreen, EUIType::LoseScreen}) {
+    SCOPED_TRACE(EnumName(cover));
+    PraiseController::isBoxDeath.Publish(false);
+    StepUntilShown();
+    ASSERT_EQ(EnabledPhrases(), 1);
+    UIManager::enableScreen.Publish(cover);
+    EXPECT_EQ(EnabledPhrases(), 0) << "taken off when the screen comes up";
+    EXPECT_TRUE(praise->showing()) << "its second runs on";
+    world.RunSeconds(4.2);
+    PraiseController::isBoxDeath.Publish(true);  // a kill while covered: a phrase, unseen
+    StepUntilShown();
+    EXPECT_EQ(Shown(), "Mid");
+    EXPECT_EQ(EnabledPhrases(), 0);
+    UIManager::enableScreen.Publish(EUIType::InGameScreen);
+    EXPECT_EQ(EnabledPhrases(), 1) << "back in play it shows out its time";
+    world.RunSeconds(4.2);
+  }
+}
+
+TEST(ScreenCover, SwitchesItsComponentsOffUnderTheMenuWinAndLoseScreens) {
+  HeadlessScene world;
+  host::GameObject& object = world.Create("Marker");
+  host::SpriteRenderer& sprite = object.AddComponent<host::SpriteRenderer>();
+  ScreenCover& cover = object.AddComponent<ScreenCover>();
+  cover.hidden.emplace_back(&sprite);
+  for (const auto& [screen, shown] : {std::pair{EUIType::MainMenuScreen, false}, std::pair{EUIType::WinScreen, false},
+                                      std::pair{EUIType::InGameScreen, true}, std::pair{EUIType::LoseScreen, false},
+                                      std::pair{EUIType::InGameScreen, true}}) {
+    UIManager::enableScreen.Publish(screen);
+    EXPECT_EQ(sprite.enabled(), shown) << EnumName(screen);
+  }
 }
 
 }  // namespace

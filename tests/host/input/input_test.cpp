@@ -71,15 +71,15 @@ TEST_F(InputTest, OnlyButtonZeroExists) {
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
 }
 
-TEST_F(InputTest, AxesAreMovementSinceTheLastFrameScaled) {
-  Input::FeedPointer(Vec2(100.0f, 200.0f), false);
+TEST_F(InputTest, AxesAreTheHeldPointersMovementSinceTheLastFrameScaled) {
+  Input::FeedPointer(Vec2(100.0f, 200.0f), true);
   Input::Latch();
   EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f) << "the first position is not a movement";
   EXPECT_EQ(Input::mousePosition(), Vec2(100.0f, 200.0f));
 
   // Several feeds in one interval: the last position wins and the movement adds up.
-  Input::FeedPointer(Vec2(104.0f, 150.0f), false);
-  Input::FeedPointer(Vec2(120.0f, 190.0f), false);
+  Input::FeedPointer(Vec2(104.0f, 150.0f), true);
+  Input::FeedPointer(Vec2(120.0f, 190.0f), true);
   EXPECT_EQ(Input::mousePosition(), Vec2(100.0f, 200.0f)) << "a feed shows only at the latch";
   Input::Latch();
   EXPECT_EQ(Input::mousePosition(), Vec2(120.0f, 190.0f));
@@ -92,31 +92,58 @@ TEST_F(InputTest, AxesAreMovementSinceTheLastFrameScaled) {
   EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
   EXPECT_EQ(Input::GetAxis("Mouse Y"), 0.0f);
   EXPECT_EQ(Input::mousePosition(), Vec2(120.0f, 190.0f));
+}
 
-  Input::FeedPointer(Vec2(110.0f, 190.0f), true);  // held or not, like a mouse
-  Input::Latch();
-  EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), -10.0f * Input::kAxisPerPixel);
+// A touch screen has no hover: each touch lands wherever it lands. Neither the jump to a new
+// press nor movement while released may reach the aim.
+TEST_F(InputTest, APressAndAReleasedPointerMoveNoAxis) {
+  struct Step {
+    Vec2 at;
+    bool pressed;
+    float axisX;
+  };
+  const Step steps[] = {
+      {{100, 100}, true, 0.0f},   // first press
+      {{130, 100}, true, 30.0f},  // drag
+      {{140, 100}, false, 0.0f},  // release frame, moved
+      {{400, 900}, false, 0.0f},  // released pointer moves (a mouse hovering)
+      {{100, 400}, true, 0.0f},   // a new press 300 px away from the last position
+      {{90, 400}, true, -10.0f},  // and only its drag counts
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(testing::Message() << step.at.x << "," << step.at.y << (step.pressed ? " held" : " up"));
+    Input::FeedPointer(step.at, step.pressed);
+    Input::Latch();
+    EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), step.axisX * Input::kAxisPerPixel);
+    EXPECT_EQ(Input::mousePosition(), step.at);
+  }
+  EXPECT_EQ(Input::GetAxis("Mouse Y"), 0.0f);
 }
 
 TEST_F(InputTest, ResetInputAxesClearsAxesAndEdgesForThisFrameOnly) {
-  Input::FeedPointer(Vec2(0.0f), false);
-  Input::Latch();
-  Input::FeedPointer(Vec2(30.0f, 40.0f), true);
+  Input::FeedPointer(Vec2(0.0f), true);
   Input::Latch();
   ASSERT_TRUE(Input::GetMouseButtonDown(0));
-  ASSERT_NE(Input::GetAxis("Mouse X"), 0.0f);
-
   Input::ResetInputAxes();
   EXPECT_FALSE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(Input::GetMouseButton(0)) << "the button is still held";
+
+  Input::FeedPointer(Vec2(30.0f, 40.0f), true);
+  Input::Latch();
+  ASSERT_NE(Input::GetAxis("Mouse X"), 0.0f);
+  Input::ResetInputAxes();
   EXPECT_EQ(Input::GetAxis("Mouse X"), 0.0f);
   EXPECT_EQ(Input::GetAxis("Mouse Y"), 0.0f);
-  EXPECT_TRUE(Input::GetMouseButton(0)) << "the button is still held";
   EXPECT_EQ(Input::mousePosition(), Vec2(30.0f, 40.0f));
 
   // The next frame reads normally again.
   Input::FeedPointer(Vec2(35.0f, 40.0f), false);
   Input::Latch();
   EXPECT_TRUE(Input::GetMouseButtonUp(0));
+  Input::FeedPointer(Vec2(35.0f, 40.0f), true);
+  Input::Latch();
+  Input::FeedPointer(Vec2(40.0f, 40.0f), true);
+  Input::Latch();
   EXPECT_FLOAT_EQ(Input::GetAxis("Mouse X"), 5.0f * Input::kAxisPerPixel);
 }
 

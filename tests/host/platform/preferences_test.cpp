@@ -561,15 +561,20 @@ TEST_F(PreferencesTest, LeftoversOfWritersThatDiedAreRemovedOthersKept) {
 }
 
 // A saving process killed at any moment leaves the old file or the new one, complete.
+// A kill may land before the first save of a trial finishes (on a loaded machine it often
+// does): the old file is then still there, whole, and that is right. What must never be seen
+// is a torn file, a file missing keys, or one older than a version already seen. The last
+// trial waits for a save to land before the kill, so the new file is seen at least once.
 TEST_F(PreferencesTest, KilledWhileSavingLeavesACompleteOldOrNewFile) {
   ORBIT_NATIVE_ONLY("processes of its own (fork)");
   const char* env = std::getenv("ORBIT_KILL_TRIALS");
-  const int trials = env ? std::atoi(env) : 30;
+  const int trials = std::max(1, env ? std::atoi(env) : 30);
   Preferences::UseFile(path_);
   for (int i = 0; i < 100; ++i) Preferences::SetInt("pad" + std::to_string(i), i);
   Preferences::UseMemory();
   std::mt19937 random(12345);
-  int lastCoins = -1;
+  std::string previous = ReadText(path_);
+  int lastCoins = -1, newFiles = 0;
   for (int trial = 0; trial < trials; ++trial) {
     SCOPED_TRACE(trial);
     int ready[2];
@@ -588,23 +593,34 @@ TEST_F(PreferencesTest, KilledWhileSavingLeavesACompleteOldOrNewFile) {
     ASSERT_EQ(::read(ready[0], &go, 1), 1);
     ::close(ready[0]);
     ::close(ready[1]);
-    std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
+    if (trial + 1 < trials) {
+      std::this_thread::sleep_for(std::chrono::microseconds(std::uniform_int_distribution<int>(0, 3000)(random)));
+    } else {
+      for (int wait = 0; wait < 30000 && ReadText(path_) == previous; ++wait)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     ::kill(child, SIGKILL);
     ::waitpid(child, nullptr, 0);
 
     const std::string text = ReadText(path_);
     ASSERT_TRUE(IsCompleteObject(text)) << text.substr(0, 200);
-    const auto saved = nlohmann::json::parse(text);
-    EXPECT_EQ(saved.size(), 101u);
-    const int coins = saved.value("Coins", -1);
-    EXPECT_GE(coins, lastCoins) << "never an older version than one already seen";
-    lastCoins = coins;
+    if (text != previous) {  // a new version: every key, and newer than any seen
+      ++newFiles;
+      const auto saved = nlohmann::json::parse(text);
+      EXPECT_EQ(saved.size(), 101u);
+      for (int i = 0; i < 100; ++i) EXPECT_EQ(saved.value("pad" + std::to_string(i), -1), i);
+      const int coins = saved.value("Coins", -1);
+      EXPECT_GT(coins, lastCoins) << "never an older version than one already seen";
+      lastCoins = coins;
+      previous = text;
+    }
     // The next use cleans up what the killed write left.
     ASSERT_TRUE(Preferences::UseFile(path_));
     EXPECT_TRUE(Temporaries().empty());
     Preferences::UseMemory();
   }
-  std::printf("%d kills, last saved Coins %d\n", trials, lastCoins);
+  EXPECT_GE(newFiles, 1) << "the last trial waited for a save";
+  std::printf("%d kills, %d new files, last saved Coins %d\n", trials, newFiles, lastCoins);
 }
 
 }  // namespace
