@@ -132,10 +132,12 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
   auto tick = last;
   long long ran = 0;
   bool closed = false;
+  // A player's own run stops while away; the bot's and a bounded or scripted one (tests, tools)
+  // run on, since windows of tests running side by side take the focus from each other.
+  const bool pausesWhenAway = !fixedStep && !setup.bounded() && !gameSeconds && !options.autoplay;
   for (long long frame = 1; frame <= frames; ++frame) {
     PumpEvents(input, events);
-    // A player's own run stops while away; a bounded or scripted one (tests, tools) runs on.
-    if (events.open() && events.away() && !fixedStep && !setup.bounded()) {
+    if (events.open() && events.away() && pausesWhenAway) {
       WaitWhileAway(input, events);
       last = tick = Clock::now();  // the time away is no frame time
     }
