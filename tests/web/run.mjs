@@ -77,19 +77,25 @@ test("a tap on PLAY starts play; a drag held down fires until an enemy falls", a
     await finger.tapButton("StartButton");
     const playing = await waitScreen(page, "InGameScreen", 10000);
     const before = text(playing, "EnemyCount");
-    // Hold the finger down and sweep it side to side, a little lower each pass: the guns fire
-    // while held and the aim follows the drag.
+    // Hold the finger down and drag toward where each enemy stands on the phone's screen, from
+    // the untouched aim (the marker follows the finger about one to one): a little short of it,
+    // on it and a little past it, resting at each while the guns fire.
     await finger.down(195, 600);
-    let fell = false, x = 195, dx = 6, shot = false;
+    const toward = [[-125, -63], [95, -113]];
+    const reach = [1.0, 0.8, 1.2, 0.6, 1.4];
+    let fell = false, shot = false;
     const deadline = Date.now() + 90000;
-    while (!fell && Date.now() < deadline) {
-      x += dx;
-      if (x > 330 || x < 60) dx = -dx;
-      await finger.move(x, 600);
-      await page.waitForTimeout(40);
-      const now = await page.evaluate(() => window.orbitStrike.screen());
-      fell = now.screen === "InGameScreen" && text(now, "EnemyCount") !== before || now.screen === "WinScreen";
-      if (!shot && Date.now() > deadline - 85000) {
+    for (let i = 0; !fell && Date.now() < deadline; ++i) {
+      const [dx, dy] = toward[i % 2];
+      const k = reach[Math.floor(i / 2) % reach.length];
+      await finger.move(195 + dx * k, 600 + dy * k);
+      const until = Date.now() + 2500;
+      while (!fell && Date.now() < until) {
+        await page.waitForTimeout(100);
+        const now = await page.evaluate(() => window.orbitStrike.screen());
+        fell = now.screen === "InGameScreen" && text(now, "EnemyCount") !== before || now.screen === "WinScreen";
+      }
+      if (!shot) {
         await page.screenshot({ path: path.join(shots, "play-finger-down.png") });
         shot = true;
       }
