@@ -39,11 +39,11 @@ const char* ForwardButton(EUIType screen) {
   return nullptr;
 }
 
-constexpr float kGain = 0.25f;        // of the marker's distance from the target, per frame
-constexpr float kMaxStep = 18.0f;     // pixels per frame
-constexpr float kEdge = 60.0f;        // pixels from the edge at which the drag starts over
-constexpr float kSearchStep = 6.0f;   // pixels per frame when nothing is in view
-constexpr float kRiseStep = 2.0f;     // pixels per frame upwards while searching from a low eye
+constexpr float kGain = 0.25f;       // of the marker's distance from the target, per frame
+constexpr float kMaxStep = 18.0f;    // pixels per frame
+constexpr float kEdge = 60.0f;       // pixels from the edge at which the drag starts over
+constexpr float kSearchStep = 6.0f;  // pixels per frame when nothing is in view
+constexpr float kRiseStep = 2.0f;    // pixels per frame upwards while searching from a low eye
 // Aim this far above an enemy's feet: below its gun, which would stop a shot unharmed.
 constexpr float kChest = 0.6f;
 
@@ -96,9 +96,9 @@ namespace {
 // What the eye stops on: glass lets it through (a shot breaks the pane on its way).
 std::optional<host::RaycastHit> Look(host::Vec3 from, const host::Vec3& to, float beyond) {
   using namespace game::layers;
-  const int see = host::Physics::AllLayersExcept(Bit(kPlayer) | Bit(kLaser) | Bit(kProjectile) | Bit(kTnt) |
-                                                 Bit(kPickup) | Bit(kBlast) | Bit(kHostage) | Bit(kHealth) |
-                                                 Bit(kAim) | Bit(kDebris));
+  const int see =
+      host::Physics::AllLayersExcept(Bit(kPlayer) | Bit(kLaser) | Bit(kProjectile) | Bit(kTnt) | Bit(kPickup) |
+                                     Bit(kBlast) | Bit(kHostage) | Bit(kHealth) | Bit(kAim) | Bit(kDebris));
   for (int panes = 0; panes < 4; ++panes) {
     const float left = glm::distance(to, from) + beyond;
     if (left <= 0.0f) return std::nullopt;

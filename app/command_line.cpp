@@ -76,8 +76,9 @@ void Declare(Declared& d) {
                  ->type_name("N");
   d.seconds = cli.add_option("--seconds", d.secondsText, "Stop after S seconds of game time, S " + d.secondsRange)
                   ->type_name("S");
-  d.seed = cli.add_option("--seed", d.seedText, "Seed of the game's random generator, N " + d.seedRange + " (default 1)")
-               ->type_name("N");
+  d.seed =
+      cli.add_option("--seed", d.seedText, "Seed of the game's random generator, N " + d.seedRange + " (default 1)")
+          ->type_name("N");
   d.prefs = cli.add_option("--prefs", o.prefs,
                            "Preferences file, a regular file or none yet (default: the player's own, " +
                                host::Preferences::DefaultPath().string() + ")")
@@ -112,7 +113,8 @@ void Declare(Declared& d) {
   d.levelsOption = cli.add_option("--levels", d.levels, "Stop after N levels won; a line per level end goes to stderr")
                        ->type_name("N")
                        ->check(CLI::PositiveNumber);
-  d.check = cli.add_option("--check-levels", d.checkLevels, "Check the level files in DIR, then exit")->type_name("DIR");
+  d.check =
+      cli.add_option("--check-levels", d.checkLevels, "Check the level files in DIR, then exit")->type_name("DIR");
   d.screenshot = cli.add_option("--screenshot", o.screenshot,
                                 "Write what the window shows at frame --at-frame as a PNG, then exit (never one "
                                 "of the inputs)")
@@ -126,8 +128,9 @@ void Declare(Declared& d) {
   d.windowSize = cli.add_option("--window-size", d.windowSizeText,
                                 "The window's size in points, " + d.windowSizeRange + " (default 540x960)")
                      ->type_name("WxH");
-  cli.footer("Exit status: 0 normal end, 2 bad input (options, level files, script, preferences, trace, positions, "
-             "screen, audio or screenshot path), 1 failure.");
+  cli.footer(
+      "Exit status: 0 normal end, 2 bad input (options, level files, script, preferences, trace, positions, "
+      "screen, audio or screenshot path), 1 failure.");
 }
 
 // Parses args into d. Returns an exit status when the run ends here (--help, a parse error).
@@ -170,9 +173,9 @@ int Check(Declared& d, std::ostream& err) {
     o.atFrame = static_cast<long long>(count);
   }
   const std::pair<CLI::Option*, const std::string*> paths[] = {
-      {d.prefs, &o.prefs},         {d.script, &o.script},         {d.trace, &o.trace},
-      {d.positions, &o.positions}, {d.screenshot, &o.screenshot}, {d.levelsDir, &o.levelsDir},
-      {d.screen, &o.screen},       {d.audioOut, &o.audioOut},   {d.audioCues, &o.audioCues}, {d.check, &d.checkLevels}};
+      {d.prefs, &o.prefs},           {d.script, &o.script},       {d.trace, &o.trace},   {d.positions, &o.positions},
+      {d.screenshot, &o.screenshot}, {d.levelsDir, &o.levelsDir}, {d.screen, &o.screen}, {d.audioOut, &o.audioOut},
+      {d.audioCues, &o.audioCues},   {d.check, &d.checkLevels}};
   for (const auto& [option, path] : paths) {
     if (option->count() && path->empty()) return BadValue(option, *path, "a path", err);
   }
@@ -198,11 +201,10 @@ int Check(Declared& d, std::ostream& err) {
     return Refuse("--screen is written by a headless run; it needs --headless", err);
   if (d.levelsOption->count()) o.levels = d.levels;
   if (d.check->count()) {
-    const CLI::Option* runOnly[] = {d.frames,     d.seconds, d.seed,       d.prefs,   d.script,
-                                    d.trace,      d.positions, d.levelsDir, d.autoplay, d.screenshot,
-                                    d.atFrame,    d.frameStats, d.shadows,  d.levelsOption, d.screen,
-                                    d.audioOut,   d.audioCues, d.mute,
-                                    d.windowSize};
+    const CLI::Option* runOnly[] = {d.frames,   d.seconds,    d.seed,      d.prefs,        d.script,
+                                    d.trace,    d.positions,  d.levelsDir, d.autoplay,     d.screenshot,
+                                    d.atFrame,  d.frameStats, d.shadows,   d.levelsOption, d.screen,
+                                    d.audioOut, d.audioCues,  d.mute,      d.windowSize};
     for (const CLI::Option* option : runOnly) {
       if (option->count() == 0) continue;
       err << "--check-levels runs alone; it takes no " << option->get_name() << "\n";

@@ -69,7 +69,8 @@ int ReadScriptFile(const RunOptions& options, RunInputs& inputs, std::ostream& e
 // Whether two paths name one file: the same inode once both exist; else the same place once
 // their links and dots are resolved (a file about to be created under two spellings).
 bool SameFile(const fs::path& a, const fs::path& b) {
-  struct stat sa {}, sb {};
+  struct stat sa = {};
+  struct stat sb = {};
   const bool haveA = ::stat(a.c_str(), &sa) == 0;
   const bool haveB = ::stat(b.c_str(), &sb) == 0;
   if (haveA && haveB) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
@@ -133,12 +134,8 @@ int RunSetup::Start(const RunOptions& options, const RunInputs& inputs, std::ost
   if (!options.script.empty()) files.push_back({"--script", options.script});
   for (const content::LevelData& level : inputs.levels) files.push_back({"a level file", level.file});
   const std::pair<const char*, const std::string*> outputs[] = {
-      {"--trace", &options.trace},
-      {"--positions", &options.positions},
-      {"--screenshot", &options.screenshot},
-      {"--screen", &options.screen},
-      {"--audio-out", &options.audioOut},
-      {"--audio-cues", &options.audioCues}};
+      {"--trace", &options.trace},   {"--positions", &options.positions}, {"--screenshot", &options.screenshot},
+      {"--screen", &options.screen}, {"--audio-out", &options.audioOut},  {"--audio-cues", &options.audioCues}};
   for (const auto& [name, output] : outputs) {
     if (output->empty()) continue;
     for (const auto& [what, file] : files) {

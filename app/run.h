@@ -47,17 +47,17 @@ struct RunOptions {
   std::string script;
   std::string trace;
   std::string positions;
-  std::string screen;  // the screen on show and its texts at the end of a headless run
-  std::string audioOut;  // the run's sound as a WAV, mixed from the game's frame times
+  std::string screen;     // the screen on show and its texts at the end of a headless run
+  std::string audioOut;   // the run's sound as a WAV, mixed from the game's frame times
   std::string audioCues;  // a JSON line for every sound posted (with audioOut)
-  bool mute = false;     // the window opens no audio device
+  bool mute = false;      // the window opens no audio device
   bool log = false;
   bool autoplay = false;
   std::string levelsDir;  // empty: FindLevelsDir
   // The window's own options.
-  std::string screenshot;      // write frame atFrame as this PNG, then stop
+  std::string screenshot;  // write frame atFrame as this PNG, then stop
   long long atFrame = 1;
-  bool frameStats = false;     // print the median and 99th percentile frame times at exit
+  bool frameStats = false;  // print the median and 99th percentile frame times at exit
   bool shadows = true;
   int windowWidth = 540;  // the window's size in points (--window-size); portrait by default
   int windowHeight = 960;
@@ -86,9 +86,9 @@ class RunSetup {
   ~RunSetup();
 
   /// Checks that the preferences path names a regular file (or none yet) and that no output
-  /// is one of the inputs (nor another output) and that those written later can be written, then opens the trace and the positions file and sets the log
-  /// switch, the seed and the preferences file. Returns kExitOk, or kExitBadInput (with the
-  /// reason on err) before anything of the player's is opened for writing.
+  /// is one of the inputs (nor another output) and that those written later can be written, then opens the trace and
+  /// the positions file and sets the log switch, the seed and the preferences file. Returns kExitOk, or kExitBadInput
+  /// (with the reason on err) before anything of the player's is opened for writing.
   int Start(const RunOptions& options, const RunInputs& inputs, std::ostream& err);
   /// Stops the trace and the positions file. Call it while the scene still stands, so the
   /// trace ends with the last frame. Returns kExitOk, or kExitBadInput for a failed write

@@ -12,9 +12,9 @@
 namespace app {
 namespace {
 
-using nlohmann::json;
 using host::Need;
 using host::Range;
+using nlohmann::json;
 
 constexpr long long kMaxFrame = 1'000'000'000;
 constexpr double kMaxDamage = 1'000'000.0;
@@ -32,8 +32,9 @@ bool ParseLine(std::string_view text, const ScriptRules& rules, ScriptEvent& eve
   std::array<float, 2> xy{};
   if (f.Numbers("pointer", xy, host::kAnyNumber)) {
     if (xy[0] < 0 || xy[1] < 0 || xy[0] > rules.screen.x || xy[1] > rules.screen.y) {
-      faults.Add(f.At("pointer"), host::Echo(*f.Find("pointer")) + " is off the " + std::to_string(int(rules.screen.x)) +
-                                      " x " + std::to_string(int(rules.screen.y)) + " screen");
+      faults.Add(f.At("pointer"), host::Echo(*f.Find("pointer")) + " is off the " +
+                                      std::to_string(int(rules.screen.x)) + " x " +
+                                      std::to_string(int(rules.screen.y)) + " screen");
     } else {
       event.hasPosition = true;
       event.position = {xy[0], xy[1]};
@@ -49,7 +50,8 @@ bool ParseLine(std::string_view text, const ScriptRules& rules, ScriptEvent& eve
     f.Number("damage", event.damage, Range{-kMaxDamage, kMaxDamage});
   } else if (press) {
     event.isPress = true;
-    if (pointerOrDown) faults.Add("", "a press line takes no \"pointer\" or \"down\"; give them on a line of their own");
+    if (pointerOrDown)
+      faults.Add("", "a press line takes no \"pointer\" or \"down\"; give them on a line of their own");
     std::string button;
     if (f.String("press", button)) {
       if (rules.isButton && rules.isButton(button))

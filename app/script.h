@@ -1,8 +1,8 @@
 // Script: timed input for headless runs, read from a JSON-lines file (format in app/README.md).
 // Each line is one event at a one-based frame: the pointer (position and/or button state),
 // fed before that frame's input latch; the press of a named screen button, or damage to the
-// player (a hit, for checks of health and death), made in that frame's update phase. The whole file is checked before the run; every bad line is
-// reported with its file and line number.
+// player (a hit, for checks of health and death), made in that frame's update phase. The whole file is checked before
+// the run; every bad line is reported with its file and line number.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +18,7 @@ namespace app {
 
 struct ScriptEvent {
   long long frame = 0;
-  int line = 0;           // one-based line of the file, for messages
+  int line = 0;  // one-based line of the file, for messages
   bool isPress = false;
   // Pointer events: either part may be absent and then keeps its last value.
   bool hasPosition = false;

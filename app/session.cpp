@@ -53,8 +53,8 @@ void ScriptPlayer::PressDuring(long long frame) {
     if (!e.isPress) continue;
     const content::Button* button = content::FindButton(e.button);
     if (scene_->Press(*button) == content::MainScene::PressResult::ScreenNotShown)
-      *err_ << *file_ << ':' << e.line << ": " << e.button << " at frame " << frame << ": "
-            << EnumName(button->screen) << " is not shown, so the press does nothing\n";
+      *err_ << *file_ << ':' << e.line << ": " << e.button << " at frame " << frame << ": " << EnumName(button->screen)
+            << " is not shown, so the press does nothing\n";
   }
 }
 

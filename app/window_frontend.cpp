@@ -165,7 +165,8 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
     }
 
     const auto start = Clock::now();
-    const float frameSeconds = fixedStep || frame == 1 ? kHeadlessFrameSeconds : static_cast<float>(Seconds(start - last));
+    const float frameSeconds =
+        fixedStep || frame == 1 ? kHeadlessFrameSeconds : static_cast<float>(Seconds(start - last));
     last = start;
     drawSeconds = 0.0;
     session.Frame(frame, frameSeconds);

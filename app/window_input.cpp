@@ -41,8 +41,7 @@ bool WindowInput::Handle(const SDL_Event& e) {
       fingerHeld_ = false;
       Feed(e.tfinger.x * width_, e.tfinger.y * height_, false);
       return true;
-    default:
-      return false;
+    default: return false;
   }
 }
 

@@ -6,16 +6,11 @@ namespace content {
 namespace {
 
 constexpr std::array kButtons{
-    Button{"StartButton", EUIType::MainMenuScreen},
-    Button{"SettingsButton", EUIType::MainMenuScreen},
-    Button{"VibroButton", EUIType::MainMenuScreen},
-    Button{"SoundButton", EUIType::MainMenuScreen},
-    Button{"GameSettingsButton", EUIType::InGameScreen},
-    Button{"GameVibroButton", EUIType::InGameScreen},
-    Button{"GameSoundButton", EUIType::InGameScreen},
-    Button{"NextButton", EUIType::WinScreen},
-    Button{"RetryButton", EUIType::LoseScreen},
-    Button{"ContinueButton", EUIType::LoseScreen},
+    Button{"StartButton", EUIType::MainMenuScreen},      Button{"SettingsButton", EUIType::MainMenuScreen},
+    Button{"VibroButton", EUIType::MainMenuScreen},      Button{"SoundButton", EUIType::MainMenuScreen},
+    Button{"GameSettingsButton", EUIType::InGameScreen}, Button{"GameVibroButton", EUIType::InGameScreen},
+    Button{"GameSoundButton", EUIType::InGameScreen},    Button{"NextButton", EUIType::WinScreen},
+    Button{"RetryButton", EUIType::LoseScreen},          Button{"ContinueButton", EUIType::LoseScreen},
 };
 
 }  // namespace

@@ -108,8 +108,10 @@ GunsRig BuildGunsRig(host::Scene& scene, const PlayerRig& player) {
   shooting.clip = Recoil(leftBarrel, rightBarrel);
   shooting.speedParameter = AnimationController::ShootRate;
   const int shootingState = animator.AddState(shooting);
-  animator.AddTransition({idleState, shootingState, {{AnimationController::IsShooting, host::AnimatorCondition::Mode::IfTrue}}});
-  animator.AddTransition({shootingState, idleState, {{AnimationController::IsShooting, host::AnimatorCondition::Mode::IfFalse}}});
+  animator.AddTransition(
+      {idleState, shootingState, {{AnimationController::IsShooting, host::AnimatorCondition::Mode::IfTrue}}});
+  animator.AddTransition(
+      {shootingState, idleState, {{AnimationController::IsShooting, host::AnimatorCondition::Mode::IfFalse}}});
 
   AnimationController animation;
   animation.armor = player.armor;
@@ -118,7 +120,8 @@ GunsRig BuildGunsRig(host::Scene& scene, const PlayerRig& player) {
   animation.playerAnimator = &animator;
   for (auto [name, x] : {std::pair{"LeftArm", -0.3f}, std::pair{"RightArm", 0.3f}}) {
     host::GameObject& arm = Child(scene, character, name, {x, 1.3f, 0.0f});
-    Mesh(scene, arm, "Forearm", MeshShape::Capsule, kArm, {0.0f, 0.0f, 0.25f}, {0.12f, 0.15f, 0.12f}, {90.0f, 0.0f, 0.0f});
+    Mesh(scene, arm, "Forearm", MeshShape::Capsule, kArm, {0.0f, 0.0f, 0.25f}, {0.12f, 0.15f, 0.12f},
+         {90.0f, 0.0f, 0.0f});
     host::LimbIK& ik = arm.AddComponent<host::LimbIK>();
     ik.bone = &arm.node();
     ik.target = &actualTarget.node();

@@ -27,7 +27,7 @@ struct BlockData {
 
 struct StructureData {
   std::string id;
-  std::vector<int> blocks;      // indices into LevelData::blocks
+  std::vector<int> blocks;  // indices into LevelData::blocks
   int blocksToFall = 1;
   std::vector<int> structures;  // indices into LevelData::structures
   int structuresToFall = 1;
@@ -57,8 +57,8 @@ struct EnemyData {
 
 struct LootData {
   UpgradeType upgradeType = UpgradeType::body;
-  int enemy = -1;                   // index into enemies, or -1 for an item lying free
-  host::Vec3 position{0.0f};        // where a free item lies; unused when carried
+  int enemy = -1;             // index into enemies, or -1 for an item lying free
+  host::Vec3 position{0.0f};  // where a free item lies; unused when carried
   float speed = 7.0f;
 };
 

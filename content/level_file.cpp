@@ -16,13 +16,13 @@
 namespace content {
 namespace {
 
-using nlohmann::json;
 using host::JoinPointer;
 using host::JsonFields;
 using host::KindOf;
 using host::Need;
 using host::Quote;
 using host::Range;
+using nlohmann::json;
 
 // ---- value ranges ---------------------------------------------------------------------------
 
@@ -84,7 +84,8 @@ struct Checker {
   /// The index of the thing named by a reference, or -1 (reported).
   int Resolve(const json& value, IdKind kind, const std::string& pointer) {
     if (!value.is_string()) {
-      Fail(pointer, std::string("expected the id of ") + Article(kind) + " " + IdKindName(kind) + ", got " + KindOf(value));
+      Fail(pointer,
+           std::string("expected the id of ") + Article(kind) + " " + IdKindName(kind) + ", got " + KindOf(value));
       return -1;
     }
     const std::string& id = value.get_ref<const std::string&>();
@@ -264,9 +265,9 @@ void ReadStructure(Fields& f, StructureData& s, int selfIndex) {
   // Each listed structure collapses once, so a larger threshold could never be reached.
   if (thresholdGiven && !s.structures.empty() && static_cast<std::size_t>(s.structuresToFall) > s.structures.size())
     f.check().Fail(f.At("structuresToFall"), "is " + std::to_string(s.structuresToFall) + " but only " +
-                                                  std::to_string(s.structures.size()) +
-                                                  " structures are listed: the structure could never collapse "
-                                                  "through them");
+                                                 std::to_string(s.structures.size()) +
+                                                 " structures are listed: the structure could never collapse "
+                                                 "through them");
 }
 
 void ReadGun(Fields& f, GunData& g) {
@@ -464,7 +465,8 @@ LevelSet ReadLevelDir(const std::filesystem::path& dir) {
     }
     ++named;
     auto [it, fresh] = numbers.emplace(name.substr(0, 2), name);
-    if (!fresh) set.errors.push_back({path.string(), "", "level number " + it->first + " is also used by " + it->second});
+    if (!fresh)
+      set.errors.push_back({path.string(), "", "level number " + it->first + " is also used by " + it->second});
     ++set.filesRead;
     auto level = ReadLevelFile(path, set.errors);
     if (!level) continue;
@@ -472,8 +474,9 @@ LevelSet ReadLevelDir(const std::filesystem::path& dir) {
     levels.push_back(std::move(*level));
   }
   if (named < kMinLevelCount)
-    set.errors.push_back({dirName, "", "found " + std::to_string(named) + " level files, the game needs at least " +
-                                           std::to_string(kMinLevelCount)});
+    set.errors.push_back(
+        {dirName, "",
+         "found " + std::to_string(named) + " level files, the game needs at least " + std::to_string(kMinLevelCount)});
   if (set.errors.empty()) set.levels = std::move(levels);
   return set;
 }

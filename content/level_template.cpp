@@ -28,7 +28,8 @@ void AddBackdropAndKillZone(host::Scene& scene, host::GameObject& root, const Le
   // An unseen shell round the level: the aim ray always meets something, so a pickup or a
   // TNT against the open sky can be shot like anything else.
   host::GameObject& backdrop = Child(scene, root, "Backdrop", data.center);
-  for (const Vec3& side : {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
+  for (const Vec3& side :
+       {Vec3(1, 0, 0), Vec3(-1, 0, 0), Vec3(0, 1, 0), Vec3(0, -1, 0), Vec3(0, 0, 1), Vec3(0, 0, -1)}) {
     host::GameObject& wall = Child(scene, backdrop, "Wall", side * kBackdropRadius);
     wall.node().SetLocalScale(glm::mix(Vec3(2.0f * kBackdropRadius + 2.0f), Vec3(1.0f), glm::abs(side)));
     wall.AddComponent<host::BoxCollider>();

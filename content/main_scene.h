@@ -43,7 +43,6 @@ class MainScene {
   /// first: the UI manager and the scene controller read it while they are created.
   static MainScene Build(host::Scene& scene, const std::vector<LevelData>& levels);
 
-
   enum class PressResult { Pressed, ScreenNotShown };
   /// Presses a button: it acts only while its screen is the one shown.
   PressResult Press(const Button& button);

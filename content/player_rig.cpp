@@ -82,7 +82,8 @@ host::ParticleSystem& Dress(Builder& b, host::GameObject& character, Armor& armo
     b.Child(x < 0.0f ? "LegL" : "LegR", character, {x, 0.4f, 0.0f}, {0.22f, 0.4f, 0.22f})
         .AddComponent<host::MeshRenderer>(MeshShape::Cylinder, kSuitDark);
   b.Mesh("Figure", character, MeshShape::Capsule, kFigure, {0.0f, 1.13f, 0.0f}, {0.54f, 0.37f, 0.4f});
-  armor.baseArmor = &b.Mesh("BaseArmor", character, MeshShape::Capsule, kSuit, {0.0f, 1.13f, 0.0f}, {0.58f, 0.4f, 0.44f});
+  armor.baseArmor =
+      &b.Mesh("BaseArmor", character, MeshShape::Capsule, kSuit, {0.0f, 1.13f, 0.0f}, {0.58f, 0.4f, 0.44f});
   for (float x : {-0.36f, 0.36f}) {
     // From the shoulder, forward and a little down.
     host::GameObject& arm = b.Child(x < 0.0f ? "ArmL" : "ArmR", character, {x, 1.3f, 0.2f}, {0.15f, 0.24f, 0.15f});
@@ -91,7 +92,8 @@ host::ParticleSystem& Dress(Builder& b, host::GameObject& character, Armor& armo
   }
   host::GameObject& head = b.Child("Head", character, {0.0f, 1.72f, 0.0f}, Vec3(0.34f));
   head.AddComponent<host::MeshRenderer>(MeshShape::Sphere, kSkin);
-  b.Child("Hair", head, {0.0f, 0.12f, -0.08f}, {1.04f, 0.86f, 1.0f}).AddComponent<host::MeshRenderer>(MeshShape::Sphere, kHair);
+  b.Child("Hair", head, {0.0f, 0.12f, -0.08f}, {1.04f, 0.86f, 1.0f})
+      .AddComponent<host::MeshRenderer>(MeshShape::Sphere, kHair);
 
   // Two head parts, so the second block of a kind is taken by the second loot of that kind.
   armor._armorBlocks.push_back(b.Block(character, "Helmet", UpgradeType::head, true,
@@ -113,7 +115,8 @@ host::ParticleSystem& Dress(Builder& b, host::GameObject& character, Armor& armo
                                        {{MeshShape::Sphere, kPlate, {-0.36f, 1.42f, 0.0f}, {0.24f, 0.16f, 0.24f}},
                                         {MeshShape::Sphere, kPlate, {0.36f, 1.42f, 0.0f}, {0.24f, 0.16f, 0.24f}}}));
 
-  host::ParticleSystem& explosion = b.Child("DeathExplosion", character, {0.0f, 1.0f, 0.0f}).AddComponent<host::ParticleSystem>();
+  host::ParticleSystem& explosion =
+      b.Child("DeathExplosion", character, {0.0f, 1.0f, 0.0f}).AddComponent<host::ParticleSystem>();
   explosion.duration = 1.2f;
   explosion.startColor = {1.0f, 0.45f, 0.1f, 1.0f};
   explosion.startSize = 0.35f;
@@ -123,7 +126,8 @@ host::ParticleSystem& Dress(Builder& b, host::GameObject& character, Armor& armo
 
   // Loose pieces at the shoulders and knees, clear of the character's capsule so they leave
   // it cleanly; they fall under gravity once flung.
-  for (Vec3 at : {Vec3(-0.55f, 1.45f, 0.0f), Vec3(0.55f, 1.45f, 0.0f), Vec3(-0.5f, 0.45f, 0.0f), Vec3(0.5f, 0.45f, 0.0f)}) {
+  for (Vec3 at :
+       {Vec3(-0.55f, 1.45f, 0.0f), Vec3(0.55f, 1.45f, 0.0f), Vec3(-0.5f, 0.45f, 0.0f), Vec3(0.5f, 0.45f, 0.0f)}) {
     host::GameObject& mount = b.Child("DropMount", character, at);
     host::GameObject& piece = b.Child("DropPiece", mount, Vec3(0.0f), Vec3(0.2f));
     piece.AddComponent<host::MeshRenderer>(MeshShape::Box, kSuit);

@@ -54,8 +54,9 @@ void Shade(UiKit& ui, GameObject& screen, bool top, float height, float alpha) {
   constexpr int kBands = 16;
   for (int i = 0; i < kBands; ++i) {
     const float h = height * static_cast<float>(kBands - i) / kBands;
-    host::Image& band = ui.Box(screen, top ? "TopShade" : "BottomShade", top ? kTop : kBottom,
-                               Vec2(0.0f, top ? -h * 0.5f : h * 0.5f), Vec2(0.0f, h), Color(0.03f, 0.05f, 0.12f, alpha / kBands));
+    host::Image& band =
+        ui.Box(screen, top ? "TopShade" : "BottomShade", top ? kTop : kBottom, Vec2(0.0f, top ? -h * 0.5f : h * 0.5f),
+               Vec2(0.0f, h), Color(0.03f, 0.05f, 0.12f, alpha / kBands));
     // Edge to edge at any width: a landscape screen is wider than the canvas's reference.
     host::RectNode* rect = band.gameObject().GetComponent<host::RectNode>();
     rect->anchorMin.x = 0.0f;
@@ -85,10 +86,12 @@ SettingsWidgets Settings(UiKit& ui, GameObject& screen, const char* prefix) {
   SettingsWidgets w{};
   const std::string p(prefix);
   ui.Circle(screen, p + "SettingsButtonLip", kTopLeft, Vec2(100.0f, -110.0f), 124.0f, c::kInk);
-  w.button = &ui.Circle(screen, p + "SettingsButton", kTopLeft, Vec2(100.0f, -100.0f), 124.0f, c::kPanelSolid).gameObject();
+  w.button =
+      &ui.Circle(screen, p + "SettingsButton", kTopLeft, Vec2(100.0f, -100.0f), 124.0f, c::kPanelSolid).gameObject();
   ui.Gear(*w.button, kCentre, Vec2(0.0f), 78.0f);
 
-  w.tab = &ui.Box(screen, "SettingsTab", kTopLeft, Vec2(100.0f, -345.0f), Vec2(140.0f, 320.0f), c::kPanel, 70.0f).gameObject();
+  w.tab = &ui.Box(screen, "SettingsTab", kTopLeft, Vec2(100.0f, -345.0f), Vec2(140.0f, 320.0f), c::kPanel, 70.0f)
+               .gameObject();
   w.soundButton = &ui.Circle(*w.tab, p + "SoundButton", kTop, Vec2(0.0f, -80.0f), 112.0f, c::kOrange).gameObject();
   w.soundImage = &ui.Speaker(*w.soundButton, kCentre, Vec2(0.0f), 80.0f);
   w.vibroButton = &ui.Circle(*w.tab, p + "VibroButton", kTop, Vec2(0.0f, -230.0f), 112.0f, c::kOrange).gameObject();
@@ -117,19 +120,24 @@ GameObject& MainMenu(host::Scene& scene) {
 
   Logo(ui, root, -330.0f);
 
-  GameObject& sector = ui.Box(root, "SectorRibbon", kCentre, Vec2(0.0f, 250.0f), Vec2(600.0f, 136.0f), c::kPanelSolid, 68.0f).gameObject();
-  menu.levelName = &ui.Label(sector, "LevelName", kCentre, Vec2(0.0f), Vec2(580.0f, 120.0f), "SECTOR 1", 80.0f, c::kWhite);
+  GameObject& sector =
+      ui.Box(root, "SectorRibbon", kCentre, Vec2(0.0f, 250.0f), Vec2(600.0f, 136.0f), c::kPanelSolid, 68.0f)
+          .gameObject();
+  menu.levelName =
+      &ui.Label(sector, "LevelName", kCentre, Vec2(0.0f), Vec2(580.0f, 120.0f), "SECTOR 1", 80.0f, c::kWhite);
 
-  GameObject& enemies = ui.Box(root, "EnemyInfo", kCentre, Vec2(0.0f, 95.0f), Vec2(460.0f, 100.0f), c::kPanel, 50.0f).gameObject();
+  GameObject& enemies =
+      ui.Box(root, "EnemyInfo", kCentre, Vec2(0.0f, 95.0f), Vec2(460.0f, 100.0f), c::kPanel, 50.0f).gameObject();
   ui.Person(enemies, "EnemyIcon", Vec2(0.0f, 0.5f), Vec2(62.0f, 0.0f), 70.0f, c::kRed);
   ui.Label(enemies, "EnemyLabel", kCentre, Vec2(-20.0f, 0.0f), Vec2(220.0f, 90.0f), "ENEMIES", 44.0f, c::kMuted);
-  menu.enemyCount = &ui.Label(enemies, "EnemyCount", Vec2(1.0f, 0.5f), Vec2(-90.0f, 0.0f), Vec2(150.0f, 90.0f), "0/0", 56.0f, c::kWhite);
+  menu.enemyCount = &ui.Label(enemies, "EnemyCount", Vec2(1.0f, 0.5f), Vec2(-90.0f, 0.0f), Vec2(150.0f, 90.0f), "0/0",
+                              56.0f, c::kWhite);
 
   GameObject& start = ui.ButtonFace(root, "StartButton", kBottom, Vec2(0.0f, 360.0f), Vec2(640.0f, 200.0f), c::kOrange,
                                     c::kOrangeDeep, "PLAY", 104.0f);
   Clickable<&MainMenuScreen::OnStartClick>(start, menu);
-  ui.Label(root, "Hint", kBottom, Vec2(0.0f, 170.0f), Vec2(1000.0f, 70.0f), "DRAG TO AIM  \xC2\xB7  HOLD TO FIRE", 44.0f,
-           c::kWhite);
+  ui.Label(root, "Hint", kBottom, Vec2(0.0f, 170.0f), Vec2(1000.0f, 70.0f), "DRAG TO AIM  \xC2\xB7  HOLD TO FIRE",
+           44.0f, c::kWhite);
   return root;
 }
 
@@ -140,20 +148,26 @@ GameObject& Win(host::Scene& scene) {
   ui.Stretch(root, "Dim").AddComponent<host::Image>(Color(0.02f, 0.04f, 0.10f, 0.38f));
   win.moneyText = &ui.CoinPill(root);
 
-  win.levelName = &ui.Label(root, "LevelName", kTop, Vec2(0.0f, -400.0f), Vec2(900.0f, 110.0f), "SECTOR 1", 84.0f, c::kMuted);
+  win.levelName =
+      &ui.Label(root, "LevelName", kTop, Vec2(0.0f, -400.0f), Vec2(900.0f, 110.0f), "SECTOR 1", 84.0f, c::kMuted);
   ui.Label(root, "Headline", kTop, Vec2(0.0f, -540.0f), Vec2(1060.0f, 190.0f), "CLEARED!", 176.0f, c::kGold);
 
-  GameObject& card = ui.Box(root, "RewardCard", kCentre, Vec2(0.0f, 60.0f), Vec2(800.0f, 520.0f), c::kPanelSolid, 56.0f).gameObject();
+  GameObject& card =
+      ui.Box(root, "RewardCard", kCentre, Vec2(0.0f, 60.0f), Vec2(800.0f, 520.0f), c::kPanelSolid, 56.0f).gameObject();
   ui.Label(card, "RewardLabel", kTop, Vec2(0.0f, -110.0f), Vec2(700.0f, 70.0f), "REWARD", 50.0f, c::kMuted);
   ui.Coin(card, kCentre, Vec2(-190.0f, 50.0f), 140.0f);
-  win.newMoneyText = &ui.Label(card, "NewMoneyText", kCentre, Vec2(90.0f, 50.0f), Vec2(380.0f, 150.0f), "+0", 130.0f, c::kGold);
+  win.newMoneyText =
+      &ui.Label(card, "NewMoneyText", kCentre, Vec2(90.0f, 50.0f), Vec2(380.0f, 150.0f), "+0", 130.0f, c::kGold);
   host::Text& reward = *win.newMoneyText;
   reward.horizontal = host::Text::Align::Start;
 
-  GameObject& hostages = ui.Box(card, "HostageInfo", kBottom, Vec2(0.0f, 90.0f), Vec2(600.0f, 110.0f), Color(1.0f, 1.0f, 1.0f, 0.07f), 55.0f).gameObject();
+  GameObject& hostages = ui.Box(card, "HostageInfo", kBottom, Vec2(0.0f, 90.0f), Vec2(600.0f, 110.0f),
+                                Color(1.0f, 1.0f, 1.0f, 0.07f), 55.0f)
+                             .gameObject();
   ui.Person(hostages, "HostageIcon", Vec2(0.0f, 0.5f), Vec2(70.0f, 0.0f), 80.0f, c::kGold);
   ui.Label(hostages, "HostageLabel", kCentre, Vec2(-20.0f, 0.0f), Vec2(300.0f, 90.0f), "RESCUED", 48.0f, c::kWhite);
-  win.hostageText = &ui.Label(hostages, "HostageText", Vec2(1.0f, 0.5f), Vec2(-90.0f, 0.0f), Vec2(150.0f, 100.0f), "x0", 64.0f, c::kGold);
+  win.hostageText = &ui.Label(hostages, "HostageText", Vec2(1.0f, 0.5f), Vec2(-90.0f, 0.0f), Vec2(150.0f, 100.0f), "x0",
+                              64.0f, c::kGold);
   win.hostageInfo = &hostages;
 
   GameObject& next = ui.ButtonFace(root, "NextButton", kBottom, Vec2(0.0f, 360.0f), Vec2(640.0f, 200.0f), c::kGreen,
@@ -170,21 +184,30 @@ GameObject& Lose(host::Scene& scene) {
 
   ui.Label(root, "HeadlineTop", kTop, Vec2(0.0f, -430.0f), Vec2(1060.0f, 190.0f), "MISSION", 170.0f, c::kWhite);
   ui.Label(root, "HeadlineBottom", kTop, Vec2(0.0f, -600.0f), Vec2(1060.0f, 190.0f), "FAILED", 170.0f, c::kRed);
-  GameObject& sector = ui.Box(root, "SectorRibbon", kCentre, Vec2(0.0f, 150.0f), Vec2(600.0f, 136.0f), c::kPanelSolid, 68.0f).gameObject();
-  lose.levelName = &ui.Label(sector, "LevelName", kCentre, Vec2(0.0f), Vec2(580.0f, 120.0f), "SECTOR 1", 80.0f, c::kWhite);
+  GameObject& sector =
+      ui.Box(root, "SectorRibbon", kCentre, Vec2(0.0f, 150.0f), Vec2(600.0f, 136.0f), c::kPanelSolid, 68.0f)
+          .gameObject();
+  lose.levelName =
+      &ui.Label(sector, "LevelName", kCentre, Vec2(0.0f), Vec2(580.0f, 120.0f), "SECTOR 1", 80.0f, c::kWhite);
 
-  lose.restartText = &ui.Label(root, "RestartText", kCentre, Vec2(0.0f, -20.0f), Vec2(1000.0f, 90.0f), "THE SECTOR IS STILL HELD. TRY AGAIN!", 44.0f, c::kWhite, false).gameObject();
+  lose.restartText = &ui.Label(root, "RestartText", kCentre, Vec2(0.0f, -20.0f), Vec2(1000.0f, 90.0f),
+                               "THE SECTOR IS STILL HELD. TRY AGAIN!", 44.0f, c::kWhite, false)
+                          .gameObject();
   // The revive offer: built, and kept hidden by the screen.
-  lose.reviveText = &ui.Label(root, "ReviveText", kCentre, Vec2(0.0f, -20.0f), Vec2(1000.0f, 90.0f), "REVIVE AND KEEP FIGHTING?", 52.0f, c::kGold).gameObject();
+  lose.reviveText = &ui.Label(root, "ReviveText", kCentre, Vec2(0.0f, -20.0f), Vec2(1000.0f, 90.0f),
+                              "REVIVE AND KEEP FIGHTING?", 52.0f, c::kGold)
+                         .gameObject();
   lose.videoImage = &ui.Box(root, "VideoImage", kCentre, Vec2(0.0f, -180.0f), Vec2(220.0f, 150.0f), c::kGreen, 30.0f);
 
   GameObject& retry = ui.ButtonFace(root, "RetryButton", kBottom, Vec2(0.0f, 420.0f), Vec2(640.0f, 200.0f), c::kOrange,
                                     c::kOrangeDeep, "RETRY", 104.0f);
   Clickable<&LoseScreen::OnRetryClick>(retry, lose);
-  GameObject& cont = ui.ButtonFace(root, "ContinueButton", kBottom, Vec2(0.0f, 200.0f), Vec2(440.0f, 120.0f), c::kPanelSolid,
-                                   c::kInk, "CONTINUE", 56.0f);
+  GameObject& cont = ui.ButtonFace(root, "ContinueButton", kBottom, Vec2(0.0f, 200.0f), Vec2(440.0f, 120.0f),
+                                   c::kPanelSolid, c::kInk, "CONTINUE", 56.0f);
   Clickable<&LoseScreen::OnContinueClick>(cont, lose);
-  GameObject& noThanks = ui.Label(root, "NoThanksButton", kBottom, Vec2(0.0f, 90.0f), Vec2(400.0f, 70.0f), "NO THANKS", 40.0f, c::kMuted).gameObject();
+  GameObject& noThanks =
+      ui.Label(root, "NoThanksButton", kBottom, Vec2(0.0f, 90.0f), Vec2(400.0f, 70.0f), "NO THANKS", 40.0f, c::kMuted)
+          .gameObject();
   noThanks.AddComponent<host::Button>().Bind<&LoseScreen::OnRetryClick>(lose);
   lose.noThanksButton = &noThanks;
   return root;
@@ -210,16 +233,19 @@ GameObject& InGame(host::Scene& scene) {
   Clickable<&detail::SettingsPanel::OnVibroClick>(*settings.vibroButton, panel);
 
   // Enemies left: a red bar between the settings button and the balance, the count on it.
-  GameObject& enemies = ui.Box(root, "EnemyTrack", kTop, Vec2(-20.0f, -100.0f), Vec2(360.0f, 64.0f), c::kTrack, 32.0f).gameObject();
+  GameObject& enemies =
+      ui.Box(root, "EnemyTrack", kTop, Vec2(-20.0f, -100.0f), Vec2(360.0f, 64.0f), c::kTrack, 32.0f).gameObject();
   host::Image& progress = ui.Box(enemies, "ProgressBar", kCentre, Vec2(0.0f), Vec2(348.0f, 52.0f), c::kRed, 26.0f);
   progress.type = host::Image::Type::Filled;
   hud.progressBar = &progress;
-  hud.enemyCount = &ui.Label(enemies, "EnemyCount", kCentre, Vec2(12.0f, 0.0f), Vec2(300.0f, 64.0f), "0/0", 46.0f, c::kWhite);
+  hud.enemyCount =
+      &ui.Label(enemies, "EnemyCount", kCentre, Vec2(12.0f, 0.0f), Vec2(300.0f, 64.0f), "0/0", 46.0f, c::kWhite);
   ui.Circle(enemies, "EnemyBadge", Vec2(0.0f, 0.5f), Vec2(0.0f), 96.0f, c::kPanelSolid);
   ui.Person(enemies, "EnemyIcon", Vec2(0.0f, 0.5f), Vec2(0.0f), 66.0f, c::kRed);
 
   // Health: a green bar under the top row, the medic cross at its start.
-  GameObject& health = ui.Box(root, "HealthTrack", kTop, Vec2(0.0f, -235.0f), Vec2(600.0f, 58.0f), c::kTrack, 29.0f).gameObject();
+  GameObject& health =
+      ui.Box(root, "HealthTrack", kTop, Vec2(0.0f, -235.0f), Vec2(600.0f, 58.0f), c::kTrack, 29.0f).gameObject();
   host::Image& bar = ui.Box(health, "HealthBar", kCentre, Vec2(0.0f), Vec2(588.0f, 46.0f), c::kGreen, 23.0f);
   bar.type = host::Image::Type::Filled;
   hud.healthBar = &bar;
@@ -241,7 +267,8 @@ GameObject& InGame(host::Scene& scene) {
     pointer.points.emplace_back(&point.node());
   }
   hand.node().SetLocalPosition(host::Vec3(kLoop[0], 0.0f));
-  GameObject& words = ui.Box(tutor, "TutorPill", kCentre, Vec2(0.0f, -250.0f), Vec2(700.0f, 104.0f), c::kPanel, 52.0f).gameObject();
+  GameObject& words =
+      ui.Box(tutor, "TutorPill", kCentre, Vec2(0.0f, -250.0f), Vec2(700.0f, 104.0f), c::kPanel, 52.0f).gameObject();
   ui.Label(words, "TutorText", kCentre, Vec2(0.0f), Vec2(680.0f, 90.0f), "HOLD & DRAG TO AIM", 56.0f, c::kWhite);
   hud.tutor = &tutor;
   return root;
@@ -287,7 +314,8 @@ PauseMenu& BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
   for (int side = 0; side < 4; ++side) {
     for (int i = 0; i < kVignetteBands; ++i) {
       const float depth = 260.0f * static_cast<float>(kVignetteBands - i) / kVignetteBands;
-      host::Image& band = ui.Box(vignette, "HurtBand", kCentre, Vec2(0.0f), Vec2(0.0f), Color(0.85f, 0.04f, 0.04f, 0.0f));
+      host::Image& band =
+          ui.Box(vignette, "HurtBand", kCentre, Vec2(0.0f), Vec2(0.0f), Color(0.85f, 0.04f, 0.04f, 0.0f));
       host::RectNode* r = band.gameObject().GetComponent<host::RectNode>();
       const bool across = side < 2;  // top and bottom span the width; left and right the height
       r->anchorMin = across ? Vec2(0.0f, side == 0 ? 1.0f : 0.0f) : Vec2(side == 2 ? 0.0f : 1.0f, 0.0f);
@@ -308,7 +336,8 @@ PauseMenu& BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
   PhraseTier(ui, praiseRoot, praise.midTierPhrases, "Mid", {{"GREAT!", orange}, {"AWESOME!", red}});
   PhraseTier(ui, praiseRoot, praise.highTierPhrases, "High", {{"UNSTOPPABLE!", violet}, {"INCREDIBLE!", magenta}});
 
-  host::Text& fpsText = ui.Label(uiRoot, "FpsText", kTopLeft, Vec2(110.0f, -230.0f), Vec2(200.0f, 60.0f), "", 40.0f, c::kWhite);
+  host::Text& fpsText =
+      ui.Label(uiRoot, "FpsText", kTopLeft, Vec2(110.0f, -230.0f), Vec2(200.0f, 60.0f), "", 40.0f, c::kWhite);
   scene.CreateObject("FPS", &uiRoot.node()).AddComponent<FPS>(host::Ref<host::Text>(&fpsText));
 
   // The pause overlay: over the screens, under the splash.
@@ -321,8 +350,12 @@ PauseMenu& BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
   auto button = [&](const char* name, float y, const Color& face, const Color& lip, const char* label) -> GameObject& {
     return ui.ButtonFace(overlay, name, kCentre, Vec2(0.0f, y), Vec2(700.0f, 170.0f), face, lip, label, 70.0f);
   };
-  button("ResumeButton", 250.0f, c::kOrange, c::kOrangeDeep, "RESUME").AddComponent<host::Button>().Bind<&PauseMenu::OnResumeClick>(pause);
-  button("RestartButton", 30.0f, c::kPanelSolid, c::kInk, "RESTART LEVEL").AddComponent<host::Button>().Bind<&PauseMenu::OnRestartClick>(pause);
+  button("ResumeButton", 250.0f, c::kOrange, c::kOrangeDeep, "RESUME")
+      .AddComponent<host::Button>()
+      .Bind<&PauseMenu::OnResumeClick>(pause);
+  button("RestartButton", 30.0f, c::kPanelSolid, c::kInk, "RESTART LEVEL")
+      .AddComponent<host::Button>()
+      .Bind<&PauseMenu::OnRestartClick>(pause);
   GameObject& sound = button("PauseSoundButton", -190.0f, c::kPanelSolid, c::kInk, "SOUND: ON");
   sound.AddComponent<host::Button>().Bind<&PauseMenu::OnSoundClick>(pause);
   GameObject& vibro = button("PauseVibroButton", -410.0f, c::kPanelSolid, c::kInk, "VIBRATION: ON");
@@ -340,7 +373,9 @@ PauseMenu& BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
   ui.Box(splash, "Orbit", kCentre, Vec2(0.0f, 260.0f), Vec2(900.0f, 10.0f), Color(0.99f, 0.56f, 0.12f, 0.8f), 5.0f);
   ui.Circle(splash, "Moon", kCentre, Vec2(420.0f, 260.0f), 60.0f, c::kOrange);
   Logo(ui, splash, -1100.0f);
-  host::GameObject& track = ui.Box(splash, "LoadingTrack", kBottom, Vec2(0.0f, 300.0f), Vec2(560.0f, 28.0f), Color(1.0f, 1.0f, 1.0f, 0.12f), 14.0f).gameObject();
+  host::GameObject& track = ui.Box(splash, "LoadingTrack", kBottom, Vec2(0.0f, 300.0f), Vec2(560.0f, 28.0f),
+                                   Color(1.0f, 1.0f, 1.0f, 0.12f), 14.0f)
+                                .gameObject();
   host::Image& loading = ui.Stretch(track, "LoadingBar", 0.0f).AddComponent<host::Image>(c::kOrange);
   loading.type = host::Image::Type::Filled;
   loading.cornerRadius = 14.0f;

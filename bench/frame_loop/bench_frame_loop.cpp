@@ -44,7 +44,8 @@ struct PoolScene {
     shotTemplate.AddComponent<Shot>();
     if constexpr (std::is_same_v<Shot, PooledShot>) shotTemplate.GetComponent<PooledShot>()->channel = &channel;
     shotTemplate.SetActive(false);
-    for (int i = 0; i < pooledCount + flyingCount; ++i) pooled.push_back(&scene.Instantiate(shotTemplate, &pool.node()));
+    for (int i = 0; i < pooledCount + flyingCount; ++i)
+      pooled.push_back(&scene.Instantiate(shotTemplate, &pool.node()));
     for (int i = 0; i < flyingCount; ++i) {
       host::GameObject* shot = pooled.back();
       pooled.pop_back();

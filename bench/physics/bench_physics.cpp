@@ -62,7 +62,8 @@ struct AwakeWork {
   std::chrono::steady_clock::duration time{};
   long long awakeBodySteps = 0;
   void Report(benchmark::State& state, std::vector<double>& counts) const {
-    state.SetIterationTime(std::chrono::duration<double>(time).count() / static_cast<double>(std::max(awakeBodySteps, 1LL)));
+    state.SetIterationTime(std::chrono::duration<double>(time).count() /
+                           static_cast<double>(std::max(awakeBodySteps, 1LL)));
     state.counters["awake_body_steps"] = static_cast<double>(awakeBodySteps);
     counts.push_back(static_cast<double>(awakeBodySteps));
   }

@@ -7,7 +7,9 @@ void BaselinePass(const std::vector<UpdateSys::IUpdatable*>& objects, float delt
 void BaselineCountdown(const std::vector<Countdown*>& countdowns, float deltaTime) {
   for (Countdown* c : countdowns) {
     const float t = c->seconds - deltaTime;
-    if (!(t > 0.0f)) [[unlikely]] c->seconds = 0.5f;  // not reached: none is due
-    else c->seconds = t;
+    if (!(t > 0.0f)) [[unlikely]]
+      c->seconds = 0.5f;  // not reached: none is due
+    else
+      c->seconds = t;
   }
 }

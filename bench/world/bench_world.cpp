@@ -59,7 +59,8 @@ content::LevelData BusyLevel(int n) {
     const float x = -4.5f + 3.0f * static_cast<float>(t);
     for (int k = 0; k < 4; ++k) {
       s.blocks.push_back(static_cast<int>(l.blocks.size()));
-      l.blocks.push_back({"t" + std::to_string(t) + std::to_string(k), {x, 0.5f + static_cast<float>(k), 2.0f}, {1.0f, 1.0f, 1.0f}});
+      l.blocks.push_back(
+          {"t" + std::to_string(t) + std::to_string(k), {x, 0.5f + static_cast<float>(k), 2.0f}, {1.0f, 1.0f, 1.0f}});
     }
     l.structures.push_back(s);
     content::EnemyData lookout;
@@ -101,7 +102,8 @@ content::LevelData EnemyLevel(int n) {
     const float height = 2.5f * static_cast<float>(ring);
     const int room = static_cast<int>(2.0f * kPi * radius / 2.0f);
     for (int i = 0; i < room && placed < n; ++i, ++placed) {
-      const float a = 2.0f * kPi * (static_cast<float>(i) + 0.5f * static_cast<float>(ring % 2)) / static_cast<float>(room);
+      const float a =
+          2.0f * kPi * (static_cast<float>(i) + 0.5f * static_cast<float>(ring % 2)) / static_cast<float>(room);
       const host::Vec3 at(radius * std::cos(a), height, radius * std::sin(a));
       if (ring > 0)
         l.blocks.push_back({"pillar" + std::to_string(placed), {at.x, 0.5f * height, at.z}, {1.0f, height, 1.0f}});
@@ -246,7 +248,14 @@ void BM_Enemies(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BusyFrame)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Enemies)->Arg(1)->Arg(50)->Arg(200)->Arg(1000)->Iterations(1)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Enemies)
+    ->Arg(1)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 bool Report(const bench::Medians& m) {
   const double frame = m.Of("BM_BusyFrame");
@@ -265,9 +274,10 @@ bool Report(const bench::Medians& m) {
   std::printf("ratio enemies_200_logic_vs_physics %.3f\n", logic200 / physics200);
   // Marginal costs: the one-enemy level's frame is what the rest of the frame costs.
   std::printf("ratio enemy_scaling %.3f\n", ((e1000 - e1) / 999.0) / ((e50 - e1) / 49.0));
-  std::printf("info busy_frame_median_us %.1f\ninfo busy_logic_median_us %.1f\ninfo busy_physics_in_frame_median_us %.1f\n"
-              "info physics_step_alone_median_us %.1f\n",
-              frame * 1e6, logic * 1e6, physics * 1e6, alone * 1e6);
+  std::printf(
+      "info busy_frame_median_us %.1f\ninfo busy_logic_median_us %.1f\ninfo busy_physics_in_frame_median_us %.1f\n"
+      "info physics_step_alone_median_us %.1f\n",
+      frame * 1e6, logic * 1e6, physics * 1e6, alone * 1e6);
   std::printf("info enemies_200_logic_median_us %.1f\ninfo enemies_200_physics_median_us %.1f\n", logic200 * 1e6,
               physics200 * 1e6);
   std::printf("info enemy_frame_us_1 %.1f\ninfo enemy_frame_us_50 %.1f\ninfo enemy_frame_us_1000 %.1f\n", e1 * 1e6,
@@ -276,7 +286,8 @@ bool Report(const bench::Medians& m) {
               (e1000 - e1) / 999.0 * 1e6);
   // Where it goes: each case's game logic and physics step, and the shots in flight.
   for (const int n : {1, 50, 200, 1000})
-    std::printf("info enemies_%d_logic_us %.1f physics_us %.1f\n", n, Median(g_extra["enemies_logic/" + std::to_string(n)]) * 1e6,
+    std::printf("info enemies_%d_logic_us %.1f physics_us %.1f\n", n,
+                Median(g_extra["enemies_logic/" + std::to_string(n)]) * 1e6,
                 Median(g_extra["enemies_physics/" + std::to_string(n)]) * 1e6);
   return true;
 }

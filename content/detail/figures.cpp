@@ -36,10 +36,10 @@ host::GameObject& AddPersonParts(host::Scene& scene, host::GameObject& owner, Pe
   host::GameObject& object = scene.CreateObject("Figure", &owner.node());
   if (kind == PersonKind::Boss) object.node().SetLocalScale(Vec3(1.4f));
   const bool armed = kind != PersonKind::Hostage;
-  const host::Color body = kind == PersonKind::Enemy  ? palette::kEnemy
-                           : kind == PersonKind::Boss ? palette::kBoss
+  const host::Color body = kind == PersonKind::Enemy   ? palette::kEnemy
+                           : kind == PersonKind::Boss  ? palette::kBoss
                            : kind == PersonKind::Guard ? palette::kGuard
-                                                      : palette::kHostage;
+                                                       : palette::kHostage;
   const host::Color legs(Vec3(body) * 0.6f, 1.0f);
   AddPart(scene, object, "LegL", MeshShape::Cylinder, {-0.13f, 0.26f, 0.0f}, {0.19f, 0.26f, 0.19f}, legs);
   AddPart(scene, object, "LegR", MeshShape::Cylinder, {0.13f, 0.26f, 0.0f}, {0.19f, 0.26f, 0.19f}, legs);
@@ -51,8 +51,10 @@ host::GameObject& AddPersonParts(host::Scene& scene, host::GameObject& owner, Pe
     AddPart(scene, object, "Hands", MeshShape::Sphere, {0.2f, 1.15f, 0.12f}, Vec3(0.16f), palette::kSkin);
   } else {
     // Hands up.
-    AddPart(scene, object, "ArmL", MeshShape::Capsule, {-0.3f, 1.55f, 0.0f}, {0.12f, 0.22f, 0.12f}, palette::kSkin, {0.0f, 0.0f, -20.0f});
-    AddPart(scene, object, "ArmR", MeshShape::Capsule, {0.3f, 1.55f, 0.0f}, {0.12f, 0.22f, 0.12f}, palette::kSkin, {0.0f, 0.0f, 20.0f});
+    AddPart(scene, object, "ArmL", MeshShape::Capsule, {-0.3f, 1.55f, 0.0f}, {0.12f, 0.22f, 0.12f}, palette::kSkin,
+            {0.0f, 0.0f, -20.0f});
+    AddPart(scene, object, "ArmR", MeshShape::Capsule, {0.3f, 1.55f, 0.0f}, {0.12f, 0.22f, 0.12f}, palette::kSkin,
+            {0.0f, 0.0f, 20.0f});
   }
   return object;
 }

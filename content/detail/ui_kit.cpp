@@ -40,7 +40,8 @@ host::Image& UiKit::Box(host::GameObject& parent, std::string name, Vec2 anchor,
 
 host::Text& UiKit::Label(host::GameObject& parent, std::string name, Vec2 anchor, Vec2 centre, Vec2 size,
                          std::string text, float fontSize, const Color& color, bool bold) {
-  host::Text& label = Rect(parent, std::move(name), anchor, centre, size).AddComponent<host::Text>(std::move(text), fontSize, color);
+  host::Text& label =
+      Rect(parent, std::move(name), anchor, centre, size).AddComponent<host::Text>(std::move(text), fontSize, color);
   label.bold = bold;
   return label;
 }
@@ -81,23 +82,31 @@ void UiKit::Gear(host::GameObject& parent, Vec2 anchor, Vec2 centre, float size)
 host::GameObject& UiKit::Speaker(host::GameObject& parent, Vec2 anchor, Vec2 centre, float size) {
   host::GameObject& speaker = Rect(parent, "Speaker", anchor, centre, Vec2(size));
   Box(speaker, "Box", Vec2(0.5f), Vec2(-size * 0.24f, 0.0f), Vec2(size * 0.2f, size * 0.3f), c::kWhite, size * 0.03f);
-  Box(speaker, "Cone", Vec2(0.5f), Vec2(-size * 0.08f, 0.0f), Vec2(size * 0.16f, size * 0.58f), c::kWhite, size * 0.05f);
+  Box(speaker, "Cone", Vec2(0.5f), Vec2(-size * 0.08f, 0.0f), Vec2(size * 0.16f, size * 0.58f), c::kWhite,
+      size * 0.05f);
   host::GameObject& waves = Rect(speaker, "Waves", Vec2(0.5f), Vec2(size * 0.2f, 0.0f), Vec2(size * 0.4f, size));
-  Label(waves, "Near", Vec2(0.5f), Vec2(-size * 0.06f, size * 0.03f), Vec2(size * 0.2f, size), ")", size * 0.42f, c::kWhite);
-  Label(waves, "Far", Vec2(0.5f), Vec2(size * 0.1f, size * 0.05f), Vec2(size * 0.2f, size), ")", size * 0.62f, c::kWhite);
+  Label(waves, "Near", Vec2(0.5f), Vec2(-size * 0.06f, size * 0.03f), Vec2(size * 0.2f, size), ")", size * 0.42f,
+        c::kWhite);
+  Label(waves, "Far", Vec2(0.5f), Vec2(size * 0.1f, size * 0.05f), Vec2(size * 0.2f, size), ")", size * 0.62f,
+        c::kWhite);
   return waves;
 }
 
 host::GameObject& UiKit::Phone(host::GameObject& parent, Vec2 anchor, Vec2 centre, float size) {
   host::GameObject& phone = Rect(parent, "Phone", anchor, centre, Vec2(size));
   Box(phone, "Case", Vec2(0.5f), Vec2(0.0f), Vec2(size * 0.38f, size * 0.64f), c::kWhite, size * 0.07f);
-  Box(phone, "Glass", Vec2(0.5f), Vec2(0.0f, size * 0.02f), Vec2(size * 0.28f, size * 0.48f), c::kPanelSolid, size * 0.03f);
-  Label(phone, "ShakeLeft", Vec2(0.5f), Vec2(-size * 0.34f, 0.0f), Vec2(size * 0.2f, size), "(", size * 0.45f, c::kWhite);
-  Label(phone, "ShakeRight", Vec2(0.5f), Vec2(size * 0.34f, 0.0f), Vec2(size * 0.2f, size), ")", size * 0.45f, c::kWhite);
+  Box(phone, "Glass", Vec2(0.5f), Vec2(0.0f, size * 0.02f), Vec2(size * 0.28f, size * 0.48f), c::kPanelSolid,
+      size * 0.03f);
+  Label(phone, "ShakeLeft", Vec2(0.5f), Vec2(-size * 0.34f, 0.0f), Vec2(size * 0.2f, size), "(", size * 0.45f,
+        c::kWhite);
+  Label(phone, "ShakeRight", Vec2(0.5f), Vec2(size * 0.34f, 0.0f), Vec2(size * 0.2f, size), ")", size * 0.45f,
+        c::kWhite);
   // Off: a red badge with a cross at the phone's lower right.
-  host::GameObject& cross = Circle(phone, "Cross", Vec2(0.5f), Vec2(size * 0.3f, -size * 0.3f), size * 0.56f, c::kWhite).gameObject();
+  host::GameObject& cross =
+      Circle(phone, "Cross", Vec2(0.5f), Vec2(size * 0.3f, -size * 0.3f), size * 0.56f, c::kWhite).gameObject();
   Circle(cross, "Badge", Vec2(0.5f), Vec2(0.0f), size * 0.46f, c::kRed);
-  Label(cross, "Mark", Vec2(0.5f), Vec2(0.0f, size * 0.02f), Vec2(size * 0.5f), "\xC3\x97", size * 0.5f, c::kWhite).shadow = false;
+  Label(cross, "Mark", Vec2(0.5f), Vec2(0.0f, size * 0.02f), Vec2(size * 0.5f), "\xC3\x97", size * 0.5f, c::kWhite)
+      .shadow = false;
   return cross;
 }
 
@@ -121,10 +130,13 @@ host::GameObject& UiKit::Hand(host::GameObject& parent, std::string name, float 
   Circle(hand, "Ripple", Vec2(0.5f), Vec2(0.0f), size * 0.62f, Color(1.0f, 1.0f, 1.0f, 0.28f));
   Circle(hand, "Touch", Vec2(0.5f), Vec2(0.0f), size * 0.34f, Color(1.0f, 1.0f, 1.0f, 0.55f));
   const Color outline = c::kInk;
-  Box(hand, "FingerEdge", Vec2(0.5f), Vec2(0.0f, -size * 0.24f), Vec2(size * 0.26f, size * 0.58f), outline, size * 0.13f);
-  Box(hand, "PalmEdge", Vec2(0.5f), Vec2(size * 0.1f, -size * 0.6f), Vec2(size * 0.58f, size * 0.52f), outline, size * 0.18f);
+  Box(hand, "FingerEdge", Vec2(0.5f), Vec2(0.0f, -size * 0.24f), Vec2(size * 0.26f, size * 0.58f), outline,
+      size * 0.13f);
+  Box(hand, "PalmEdge", Vec2(0.5f), Vec2(size * 0.1f, -size * 0.6f), Vec2(size * 0.58f, size * 0.52f), outline,
+      size * 0.18f);
   Box(hand, "Finger", Vec2(0.5f), Vec2(0.0f, -size * 0.24f), Vec2(size * 0.18f, size * 0.5f), c::kWhite, size * 0.09f);
-  Box(hand, "Palm", Vec2(0.5f), Vec2(size * 0.1f, -size * 0.6f), Vec2(size * 0.5f, size * 0.44f), c::kWhite, size * 0.15f);
+  Box(hand, "Palm", Vec2(0.5f), Vec2(size * 0.1f, -size * 0.6f), Vec2(size * 0.5f, size * 0.44f), c::kWhite,
+      size * 0.15f);
   for (int i = 0; i < 3; ++i)
     Box(hand, "Knuckle", Vec2(0.5f), Vec2(size * (0.12f + 0.11f * static_cast<float>(i)), -size * 0.42f),
         Vec2(size * 0.02f, size * 0.12f), Color(0.75f, 0.78f, 0.85f, 1.0f));
@@ -132,9 +144,12 @@ host::GameObject& UiKit::Hand(host::GameObject& parent, std::string name, float 
 }
 
 host::Text& UiKit::CoinPill(host::GameObject& screen) {
-  host::GameObject& pill = Box(screen, "Balance", Vec2(1.0f, 1.0f), Vec2(-190.0f, -100.0f), Vec2(320.0f, 104.0f), c::kPanel, 52.0f).gameObject();
+  host::GameObject& pill =
+      Box(screen, "Balance", Vec2(1.0f, 1.0f), Vec2(-190.0f, -100.0f), Vec2(320.0f, 104.0f), c::kPanel, 52.0f)
+          .gameObject();
   Coin(pill, Vec2(0.0f, 0.5f), Vec2(52.0f, 0.0f), 86.0f);
-  host::Text& text = Label(pill, "MoneyText", Vec2(0.5f), Vec2(38.0f, 0.0f), Vec2(210.0f, 96.0f), "0", 56.0f, c::kWhite);
+  host::Text& text =
+      Label(pill, "MoneyText", Vec2(0.5f), Vec2(38.0f, 0.0f), Vec2(210.0f, 96.0f), "0", 56.0f, c::kWhite);
   return text;
 }
 

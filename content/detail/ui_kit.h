@@ -65,8 +65,8 @@ class UiKit {
   host::GameObject& Speaker(host::GameObject& parent, host::Vec2 anchor, host::Vec2 centre, float size);
   /// The vibrating phone; returns its cross, shown only while vibration is off.
   host::GameObject& Phone(host::GameObject& parent, host::Vec2 anchor, host::Vec2 centre, float size);
-  host::GameObject& Person(host::GameObject& parent, std::string name, host::Vec2 anchor, host::Vec2 centre,
-                           float size, const host::Color& color);
+  host::GameObject& Person(host::GameObject& parent, std::string name, host::Vec2 anchor, host::Vec2 centre, float size,
+                           const host::Color& color);
   void MedicCross(host::GameObject& parent, host::Vec2 anchor, host::Vec2 centre, float size);
   /// The tutorial hand, fingertip at the object's centre.
   host::GameObject& Hand(host::GameObject& parent, std::string name, float size);

@@ -15,6 +15,8 @@ void Currency::ChangeCurrency(int change) {
   _currencyForLevel = 0;
 }
 
-void Currency::IncreaseCurrencyForLevel(int change) { _currencyForLevel = game::WrappingAdd(_currencyForLevel, change); }
+void Currency::IncreaseCurrencyForLevel(int change) {
+  _currencyForLevel = game::WrappingAdd(_currencyForLevel, change);
+}
 
 void Currency::SetLevelReward(int change) { _levelReward = change; }

@@ -40,7 +40,8 @@ struct SharedList {
 };
 
 inline std::size_t MixKey(const void* target, const void* method) {
-  std::uint64_t h = reinterpret_cast<std::uintptr_t>(target) ^ (reinterpret_cast<std::uintptr_t>(method) * 0x9e3779b97f4a7c15ULL);
+  std::uint64_t h =
+      reinterpret_cast<std::uintptr_t>(target) ^ (reinterpret_cast<std::uintptr_t>(method) * 0x9e3779b97f4a7c15ULL);
   h ^= h >> 33;
   h *= 0xff51afd7ed558ccdULL;
   h ^= h >> 33;
@@ -293,7 +294,8 @@ class Signal {
   // Drops blanks and subscriptions of destroyed targets; amortised so a long run's channels
   // stay small and Unsubscribe stays constant time.
   void Prune(List& list) {
-    std::erase_if(list.items, [](const Subscription& s) { return !s.id.IsNull() && !host::ObjectRegistry::IsAlive(s.id); });
+    std::erase_if(list.items,
+                  [](const Subscription& s) { return !s.id.IsNull() && !host::ObjectRegistry::IsAlive(s.id); });
     Rehash(list);
     pruneAt_ = list.items.size() * 2 < 16 ? 16 : list.items.size() * 2;
   }
@@ -301,8 +303,8 @@ class Signal {
   // Made at the first subscription: a static channel holds no vector of its own, so it is
   // constant-initialised on every standard library (some have no constexpr vector).
   struct Index {
-    std::vector<std::uint32_t> heads;     // open addressing over (target, method)
-    std::vector<Subscription> scratch;   // for rehashing without allocating once grown
+    std::vector<std::uint32_t> heads;   // open addressing over (target, method)
+    std::vector<Subscription> scratch;  // for rehashing without allocating once grown
   };
   std::vector<std::uint32_t>& Heads() {
     if (!index_) index_ = new Index;

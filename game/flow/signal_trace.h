@@ -23,8 +23,7 @@ void AppendString(std::string& out, std::string_view text);  // JSON-escaped, qu
 inline void Write(std::string& out, bool v) { out += v ? "true" : "false"; }
 
 template <std::integral I>
-  requires(!std::same_as<I, bool>)
-void Write(std::string& out, I v) {
+requires(!std::same_as<I, bool>) void Write(std::string& out, I v) {
   char buf[24];
   auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
   out.append(buf, end);
@@ -46,10 +45,8 @@ void Write(std::string& out, F v) {
 }
 
 template <class E>
-  requires std::is_enum_v<E>
-void Write(std::string& out, E v) {
-  AppendString(out, EnumName(v));
-}
+requires std::is_enum_v<E>
+void Write(std::string& out, E v) { AppendString(out, EnumName(v)); }
 
 inline void Write(std::string& out, const host::Vec2& v) {
   out += '[';
@@ -75,7 +72,9 @@ inline void Write(std::string& out, const host::GameObject* object) {
   else
     out += "null";
 }
-inline void Write(std::string& out, host::GameObject* object) { Write(out, static_cast<const host::GameObject*>(object)); }
+inline void Write(std::string& out, host::GameObject* object) {
+  Write(out, static_cast<const host::GameObject*>(object));
+}
 inline void Write(std::string& out, const host::Node* node) { Write(out, node ? &node->gameObject() : nullptr); }
 inline void Write(std::string& out, host::Node* node) { Write(out, static_cast<const host::Node*>(node)); }
 

@@ -9,7 +9,8 @@ void Block::DropThisBlock() {
 }
 
 void Block::Fall() {
-  if (!_isDropped) game::Sounds::Play(game::SoundId::BlockKnockedOut, node().position(), 1.0f, game::Sounds::Variation());
+  if (!_isDropped)
+    game::Sounds::Play(game::SoundId::BlockKnockedOut, node().position(), 1.0f, game::Sounds::Variation());
   _isDropped = true;
   if (host::Rigidbody* body = rigidbody.Get()) body->SetKinematic(false);
   node().SetLocalScale(node().localScale() * kShrink);

@@ -13,7 +13,8 @@ void Glass::OnTriggerEnter(host::Collider& other) {
   const float length = glm::length(v);
   const host::Vec3 d = length > 0.00001f ? v / length : host::Vec3(0.0f);
   if (host::MeshRenderer* mesh = thisMesh.Get()) {
-    if (mesh->enabled()) game::Sounds::Play(game::SoundId::GlassBreak, node().position(), 1.0f, game::Sounds::Variation());
+    if (mesh->enabled())
+      game::Sounds::Play(game::SoundId::GlassBreak, node().position(), 1.0f, game::Sounds::Variation());
     mesh->SetEnabled(false);
   }
   if (host::Collider* collider = thisCollider.Get()) collider->SetEnabled(false);

@@ -90,5 +90,6 @@ void Body::OnSystemUpdate(float) {
 }
 
 void Body::PlaceBehindTarget() {
-  if (host::Node* target = _target.Get()) node().SetPosition(target->position() - node().forward() * _distanceFromTarget);
+  if (host::Node* target = _target.Get())
+    node().SetPosition(target->position() - node().forward() * _distanceFromTarget);
 }

@@ -62,8 +62,8 @@ void Controller::Update() {
       // brings it in toward the marker rather than pushing it out of reach.
       _rotationY += moveVector.x * movementSpeed;
       KeepYawPrecise();
-      _rotationX = glm::clamp(_rotationX + movementSpeed * moveVector.y / _smoothTimeY, _rotationXMinMax.x,
-                              _rotationXMinMax.y);
+      _rotationX =
+          glm::clamp(_rotationX + movementSpeed * moveVector.y / _smoothTimeY, _rotationXMinMax.x, _rotationXMinMax.y);
     }
     _currentRotation = host::SmoothDamp(_currentRotation, host::Vec3(_rotationX, _rotationY, 0.0f), _smoothVelocity,
                                         _smoothTime, host::kInfinity, dt);

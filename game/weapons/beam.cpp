@@ -21,7 +21,8 @@ void Beam::OnSystemUpdate(float) {
   host::GameObject* hitEffect = HitEffect.Get();
 
   float distance = 0.0f;
-  if (auto hit = host::Physics::Raycast(origin, forward, host::Physics::kInfinity, host::Physics::AllLayersExcept(ignore))) {
+  if (auto hit =
+          host::Physics::Raycast(origin, forward, host::Physics::kInfinity, host::Physics::AllLayersExcept(ignore))) {
     line->SetPosition(1, hit->point);
     if (host::Node* damage = beamDamage.Get()) damage->SetPosition(hit->point);
     if (hitEffect) {

@@ -32,7 +32,7 @@ game::SoundId LaunchSound(EProjType type) {
   }
   return game::SoundId::BulletLaunch;
 }
-}
+}  // namespace
 
 void Gun::Awake() {
   Controller::sendPlayerTransform.Subscribe<&Gun::SavePlayerTransform>(this);

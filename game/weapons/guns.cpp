@@ -78,7 +78,8 @@ void Guns::OnSystemUpdate(float) {
   host::Node* point = actualTarget.Get();
   if (aim && eye && point) {
     const host::Vec3 from = aim->position();
-    if (auto hit = host::Physics::Raycast(from, from - eye->position(), kAimRange, host::Physics::AllLayersExcept(IgnoreMe)))
+    if (auto hit =
+            host::Physics::Raycast(from, from - eye->position(), kAimRange, host::Physics::AllLayersExcept(IgnoreMe)))
       point->SetPosition(hit->point);
   }
   if (point) {

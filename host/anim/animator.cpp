@@ -38,7 +38,8 @@ void Animator::AddParameter(std::string_view name, AnimatorParameterKind kind, f
     p->value = defaultValue;
     return;
   }
-  parameters_.push_back({id, kind, kind == AnimatorParameterKind::Float ? defaultValue : (defaultValue != 0.0f ? 1.0f : 0.0f)});
+  parameters_.push_back(
+      {id, kind, kind == AnimatorParameterKind::Float ? defaultValue : (defaultValue != 0.0f ? 1.0f : 0.0f)});
 }
 
 int Animator::AddState(AnimatorState state) {

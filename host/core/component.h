@@ -137,6 +137,6 @@ constexpr std::uint8_t FramePhasesOf() {
 
 }  // namespace host
 
-#define HOST_COMPONENT(Type)                                                                    \
+#define HOST_COMPONENT(Type)                                                                          \
   std::unique_ptr<::host::Component> Clone() const override { return std::make_unique<Type>(*this); } \
   const char* TypeName() const override { return #Type; }

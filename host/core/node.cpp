@@ -97,8 +97,8 @@ void Node::RefreshPose() const {
 }
 
 void Node::RefreshMatrix() const {
-  const Mat4 local = glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                     glm::scale(Mat4(1.0f), localScale_);
+  const Mat4 local =
+      glm::translate(Mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) * glm::scale(Mat4(1.0f), localScale_);
   matrix_ = parent_ ? parent_->Matrix() * local : local;
   stale_ &= ~kMatrix;
 }

@@ -59,8 +59,6 @@ void ObjectRegistry::Unregister(ObjectId id) {
 
 std::size_t ObjectRegistry::LiveCount() { return Table().live; }
 
-void ObjectRegistry::AddDestroyListener(DestroyListener listener) {
-  Table().listeners.push_back(listener);
-}
+void ObjectRegistry::AddDestroyListener(DestroyListener listener) { Table().listeners.push_back(listener); }
 
 }  // namespace host

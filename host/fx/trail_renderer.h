@@ -40,7 +40,9 @@ class TrailRenderer final : public Component {
   };
   /// Points from the newest (index 0) to the oldest.
   int pointCount() const { return count_; }
-  const Point& point(int index) const { return points_[static_cast<std::size_t>((head_ - index + kMaxPoints) % kMaxPoints)]; }
+  const Point& point(int index) const {
+    return points_[static_cast<std::size_t>((head_ - index + kMaxPoints) % kMaxPoints)];
+  }
 
   void LateUpdate() override;
 

@@ -7,8 +7,8 @@ struct PointerState {
   // Fed since the last latch.
   Vec2 fedPosition{0.0f};
   bool fedPressed = false;
-  bool fedAny = false;   // a position has ever been fed
-  int owedChanges = 0;   // button changes fed that the game has not seen yet
+  bool fedAny = false;  // a position has ever been fed
+  int owedChanges = 0;  // button changes fed that the game has not seen yet
 
   // What the game sees this frame.
   Vec2 position{0.0f};

@@ -152,7 +152,8 @@ void JsonFields::Finish() {
         message = "unknown key (did you mean " + Quote(known) + "?)";
       }
     }
-    if (best == kSuggestDistance && knownInOrder_.size() <= kListKnownUpTo) message += " (expected " + KnownList() + ")";
+    if (best == kSuggestDistance && knownInOrder_.size() <= kListKnownUpTo)
+      message += " (expected " + KnownList() + ")";
     faults_.Add(At(key), std::move(message));
   }
 }
@@ -182,7 +183,8 @@ bool JsonFields::ReadNumber(JsonFaults& faults, const json& v, const std::string
 
 bool JsonFields::ReadInteger(JsonFaults& faults, const json& v, const std::string& pointer, Range range,
                              long long& out) {
-  const bool integral = v.is_number_integer() || (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>());
+  const bool integral =
+      v.is_number_integer() || (v.is_number_float() && std::floor(v.get<double>()) == v.get<double>());
   if (!integral) {
     faults.Add(pointer, std::string("expected an integer, got ") + (v.is_number() ? Echo(v) : KindOf(v)));
     return false;

@@ -86,8 +86,8 @@ class JsonFields {
                          double& out);
   static bool ReadInteger(JsonFaults& faults, const nlohmann::json& v, const std::string& pointer, Range range,
                           long long& out);
-  static bool ReadName(JsonFaults& faults, const nlohmann::json& v, const std::string& pointer, const char* const* names,
-                       std::size_t count, int& out);
+  static bool ReadName(JsonFaults& faults, const nlohmann::json& v, const std::string& pointer,
+                       const char* const* names, std::size_t count, int& out);
   static bool ReadNumbers(JsonFaults& faults, const nlohmann::json& v, const std::string& pointer, Range range,
                           float* out, std::size_t count);
 

@@ -21,8 +21,8 @@ inline constexpr float kInfinity = std::numeric_limits<float>::infinity();
 /// maxSpeed limits how far the target may pull: c is first shortened to maxSpeed * smoothTime
 /// (pass kInfinity for no limit). A smoothTime below 1e-4 is taken as 1e-4; a step of 0 or
 /// less changes nothing.
-Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime,
-                float maxSpeed, float deltaTime);
+Vec3 SmoothDamp(const Vec3& current, const Vec3& target, Vec3& velocity, float smoothTime, float maxSpeed,
+                float deltaTime);
 
 /// Steps current straight towards target by at most maxDistanceDelta, landing exactly on it
 /// when it is that close: current + (target - current) * min(1, maxDistanceDelta / distance).

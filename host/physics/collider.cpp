@@ -17,9 +17,7 @@ Collider::Collider(const Collider& other)
 // A scene torn down whole destroys components without OnDisable: leave the world here too.
 Collider::~Collider() { detail::WorldState::Withdraw(*this); }
 
-Rigidbody* Collider::attachedRigidbody() const {
-  return state_->stage == detail::Stage::Live ? state_->body : nullptr;
-}
+Rigidbody* Collider::attachedRigidbody() const { return state_->stage == detail::Stage::Live ? state_->body : nullptr; }
 
 void Collider::SettingsChanged() { detail::WorldState::SettingsChanged(*this); }
 

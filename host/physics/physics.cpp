@@ -14,12 +14,14 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!o->hasContactResponse() || proxy->m_collisionFilterGroup == 0) return false;  // no triggers, no shapeless bodies
+    if (!o->hasContactResponse() || proxy->m_collisionFilterGroup == 0)
+      return false;  // no triggers, no shapeless bodies
     // Layers before Bullet's narrow phase: an object none of whose colliders is on a wanted
     // layer costs no shape test.
     switch (TagOf(*o)) {
       case Tag::Collider:
-        return (layerMask & Physics::LayerBit(static_cast<const Collider*>(o->getUserPointer())->gameObject().layer())) != 0;
+        return (layerMask &
+                Physics::LayerBit(static_cast<const Collider*>(o->getUserPointer())->gameObject().layer())) != 0;
       case Tag::Body:
         for (const Collider* c : static_cast<const BodyState*>(o->getUserPointer())->members)
           if (layerMask & Physics::LayerBit(c->gameObject().layer())) return true;

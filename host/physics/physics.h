@@ -37,8 +37,8 @@ class Physics {
 
   /// The first solid collider on a layer in layerMask along the ray, within maxDistance
   /// (kInfinity allowed). A zero direction or a scene without a physics world hits nothing.
-  static std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction,
-                                           float maxDistance = kInfinity, int layerMask = kAllLayers);
+  static std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
+                                           int layerMask = kAllLayers);
 
   /// Makes layers a and b ignore each other (or meet again). Every pair meets until told.
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);

@@ -336,7 +336,9 @@ void WorldState::Remove(btCollisionObject& object) {
   if (object.hasContactResponse()) {
     auto wake = [this, &object](const btPersistentManifold* m) {
       if (m->getNumContacts() == 0) return;
-      const btCollisionObject* other = m->getBody0() == &object ? m->getBody1() : m->getBody1() == &object ? m->getBody0() : nullptr;
+      const btCollisionObject* other = m->getBody0() == &object   ? m->getBody1()
+                                       : m->getBody1() == &object ? m->getBody0()
+                                                                  : nullptr;
       if (!other) return;
       other->activate();
       if (TagOf(*other) == Tag::Body) Touch(*static_cast<BodyState*>(other->getUserPointer()));
@@ -348,7 +350,8 @@ void WorldState::Remove(btCollisionObject& object) {
         const btBroadphasePair* pair = pairs.findPair(proxy, pairs.found[i]);
         if (pair->m_algorithm) pair->m_algorithm->getAllContactManifolds(ownManifolds);
       }
-      ownManifolds.quickSort([](const btPersistentManifold* a, const btPersistentManifold* b) { return a->m_index1a < b->m_index1a; });
+      ownManifolds.quickSort(
+          [](const btPersistentManifold* a, const btPersistentManifold* b) { return a->m_index1a < b->m_index1a; });
       for (int i = 0; i < ownManifolds.size(); ++i) wake(ownManifolds[i]);
     } else {
       const int n = dispatcher.getNumManifolds();

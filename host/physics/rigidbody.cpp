@@ -54,7 +54,9 @@ void BodyState::ApplySettings() {
 
 }  // namespace detail
 
-Rigidbody::Rigidbody() : Component(HostKind::Rigidbody), state_(std::make_unique<detail::BodyState>(*this)) { state_->ApplySettings(); }
+Rigidbody::Rigidbody() : Component(HostKind::Rigidbody), state_(std::make_unique<detail::BodyState>(*this)) {
+  state_->ApplySettings();
+}
 
 Rigidbody::Rigidbody(const Rigidbody& other)
     : Component(other),

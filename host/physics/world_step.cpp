@@ -260,16 +260,22 @@ void WorldState::PullBodies() {
 }
 
 void WorldState::GatherManifold(btPersistentManifold& m) {
-  auto add = [this](const btCollisionObject* o0, int i0, const btCollisionObject* o1, int i1,
-                    const btManifoldPoint& pt, bool trigger) {
+  auto add = [this](const btCollisionObject* o0, int i0, const btCollisionObject* o1, int i1, const btManifoldPoint& pt,
+                    bool trigger) {
     Collider* c0 = ColliderAt(o0, i0);
     Collider* c1 = ColliderAt(o1, i1);
     if (!c0 || !c1 || c0 == c1) return;
     // A body's members may sit on other layers than the body the broadphase filtered by.
     if (!Physics::LayersMeet(c0->gameObject().layer(), c1->gameObject().layer())) return;
-    Contact c{c0->Id(), c1->Id(), trigger, pt.getDistance(),
-              ToHost((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f), ToHost(pt.m_normalWorldOnB),
-              o0, o1, static_cast<std::uint32_t>(contacts.size())};
+    Contact c{c0->Id(),
+              c1->Id(),
+              trigger,
+              pt.getDistance(),
+              ToHost((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f),
+              ToHost(pt.m_normalWorldOnB),
+              o0,
+              o1,
+              static_cast<std::uint32_t>(contacts.size())};
     if (c.b < c.a) {
       std::swap(c.a, c.b);
       c.normal = -c.normal;

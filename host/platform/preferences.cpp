@@ -28,14 +28,14 @@ using Json = nlohmann::json;
 
 struct Store {
   bool useFile = false;
-  fs::path path;    // as given, for messages
-  fs::path target;  // the file read and replaced: path with its symbolic links followed
+  fs::path path;                 // as given, for messages
+  fs::path target;               // the file read and replaced: path with its symbolic links followed
   Json values = Json::object();  // sorted by key, so the file's order is stable
   bool dirty = false;            // memory holds changes the file lacks (a write failed)
   bool warnedWrite = false;      // write-through warns once until a write works again
   int lockFd = -1;               // "<target>.lock", flocked while the file is in use; -1 when none
   Preferences::Testing::BeforeRename beforeRename;
-  Preferences::Mirror mirror;    // also receives each version written
+  Preferences::Mirror mirror;  // also receives each version written
 };
 
 Store& State() {
@@ -262,7 +262,7 @@ std::string WriteAtomically(const fs::path& target, const std::string& text,
     return "write of " + temporary.string() + " aborted before the rename";
   }
   // Whatever took the file's place meanwhile, a rename would replace it: only a file is replaced.
-  if (struct stat now {}; ::lstat(target.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
+  if (struct stat now{}; ::lstat(target.c_str(), &now) == 0 && !S_ISREG(now.st_mode)) {
     ::unlink(temporary.c_str());
     return target.string() + " is " + FileKindName(now.st_mode) + ", not a regular file; not replaced";
   }

@@ -46,7 +46,7 @@ class SceneRenderer {
   void SetShadows(bool on) { shadows_ = on; }
 
   struct Counts {
-    int meshes = 0;        ///< mesh instances drawn (the ground included)
+    int meshes = 0;  ///< mesh instances drawn (the ground included)
     int stripVertices = 0;
     bool shadows = false;  ///< the shadow map was drawn
   };

@@ -18,9 +18,7 @@ float Canvas::ScaleFor(const Vec2& screenPixels) {
   return s > 0.0f ? s : 1.0f;
 }
 
-Rect Canvas::RectFor(const Vec2& screenPixels) {
-  return Rect{Vec2(0.0f), screenPixels / ScaleFor(screenPixels)};
-}
+Rect Canvas::RectFor(const Vec2& screenPixels) { return Rect{Vec2(0.0f), screenPixels / ScaleFor(screenPixels)}; }
 
 std::span<Canvas* const> Canvas::All() { return Live(); }
 

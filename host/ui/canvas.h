@@ -5,8 +5,8 @@
 // drawn parents first, children in order, later on top.
 //
 // Live canvases register themselves while enabled, in order of enabling; Canvas::All lists
-// them; host/render draws them by sortingOrder, then in that order (the later on top). Plain data; host/render draws it, the pointer
-// (ui_pointer.h) hit-tests it.
+// them; host/render draws them by sortingOrder, then in that order (the later on top). Plain data; host/render draws
+// it, the pointer (ui_pointer.h) hit-tests it.
 #pragma once
 
 #include <span>

@@ -16,7 +16,9 @@ struct Rect {
 
   Vec2 max() const { return min + size; }
   Vec2 center() const { return min + size * 0.5f; }
-  bool Contains(const Vec2& p) const { return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y; }
+  bool Contains(const Vec2& p) const {
+    return p.x >= min.x && p.y >= min.y && p.x <= min.x + size.x && p.y <= min.y + size.y;
+  }
 };
 
 class RectNode : public Component {

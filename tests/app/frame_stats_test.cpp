@@ -44,7 +44,8 @@ TEST(Histogram, LongAndBadSamplesLandInTheEndBins) {
   h.Add(0.0);
   EXPECT_EQ(h.count(), 5);
   EXPECT_NEAR(h.Quantile(0.5), app::Histogram::kBinSeconds / 2, 1e-12);
-  const double last = (app::Histogram::BinStart(app::Histogram::kBins - 1) + app::Histogram::BinStart(app::Histogram::kBins)) / 2;
+  const double last =
+      (app::Histogram::BinStart(app::Histogram::kBins - 1) + app::Histogram::BinStart(app::Histogram::kBins)) / 2;
   EXPECT_DOUBLE_EQ(h.Quantile(1.0), last);
   EXPECT_GT(app::Histogram::BinStart(app::Histogram::kBins - 1), 1e7) << "the bins reach past 10^7 s";
 }
@@ -72,9 +73,14 @@ namespace app {
 namespace {
 
 TEST(PlainSeconds, AreDecimalsAPlayerReads) {
-  const std::pair<double, const char*> cases[] = {{0.0, "0"},          {0.5, "0.5"},          {2.333333, "2.33"},
-                                                  {2420.0, "2420"},    {1016.666667, "1016.67"}, {10000000.0, "10000000"},
-                                                  {0.001, "0"},        {59.999, "60"}};
+  const std::pair<double, const char*> cases[] = {{0.0, "0"},
+                                                  {0.5, "0.5"},
+                                                  {2.333333, "2.33"},
+                                                  {2420.0, "2420"},
+                                                  {1016.666667, "1016.67"},
+                                                  {10000000.0, "10000000"},
+                                                  {0.001, "0"},
+                                                  {59.999, "60"}};
   for (const auto& [seconds, text] : cases) EXPECT_EQ(PlainSeconds(seconds), text) << seconds;
 }
 

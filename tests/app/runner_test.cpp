@@ -33,9 +33,8 @@ Result RunGame(std::vector<std::string> args) {
 }
 
 fs::path TempDir() {
-  fs::path dir = fs::temp_directory_path() /
-                 ("orbit-app-" + std::to_string(::getpid()) + "-" +
-                  testing::UnitTest::GetInstance()->current_test_info()->name());
+  fs::path dir = fs::temp_directory_path() / ("orbit-app-" + std::to_string(::getpid()) + "-" +
+                                              testing::UnitTest::GetInstance()->current_test_info()->name());
   fs::remove_all(dir);
   fs::create_directories(dir);
   return dir;
@@ -44,16 +43,22 @@ fs::path TempDir() {
 TEST(Runner, HelpListsTheOptionsAndExitsZero) {
   Result r = RunGame({"--help"});
   EXPECT_EQ(r.code, 0);
-  for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--prefs", "--script", "--trace", "--positions", "--log",
-                             "--screen", "--check-levels", "--levels-dir", "--levels"})
+  for (const char* option : {"--headless", "--frames", "--seconds", "--seed", "--prefs", "--script", "--trace",
+                             "--positions", "--log", "--screen", "--check-levels", "--levels-dir", "--levels"})
     EXPECT_NE(r.out.find(option), std::string::npos) << option;
 }
 
 TEST(Runner, OptionFaultsExitTwo) {
   for (const std::vector<std::string>& args : std::vector<std::vector<std::string>>{
-           {"--bogus"}, {"--frames", "x"}, {"--frames", "-3"}, {"--seconds", "-1"},
-           {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--frames", "3"}, {"--levels", "0"}, {"--levels", "x"},
-           {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--levels", "1"}, {"--screen", "/tmp/orbit-screen-unused.json"},
+           {"--bogus"},
+           {"--frames", "x"},
+           {"--frames", "-3"},
+           {"--seconds", "-1"},
+           {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--frames", "3"},
+           {"--levels", "0"},
+           {"--levels", "x"},
+           {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--levels", "1"},
+           {"--screen", "/tmp/orbit-screen-unused.json"},
            {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--screen", "/tmp/orbit-screen-unused.json"}}) {
     Result r = RunGame(args);
     EXPECT_EQ(r.code, app::kExitBadInput) << args[0];
@@ -79,10 +84,12 @@ TEST(Runner, CheckLevelsReportsEveryFault) {
   Result r = RunGame({"--check-levels", dir.string()});
   EXPECT_EQ(r.code, app::kExitBadInput);
   const std::string file = (dir / "03-c.json").string();
-  EXPECT_NE(r.err.find(file + ": /levelCenter: expected an array of 3 numbers, got 2 values\n"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find(file + ": /levelCenter: expected an array of 3 numbers, got 2 values\n"), std::string::npos)
+      << r.err;
   EXPECT_NE(r.err.find(file + ": /enemyCount: out of range: -1"), std::string::npos) << r.err;
   EXPECT_NE(r.err.find(file + ": /boss: unknown key\n"), std::string::npos) << r.err;
-  EXPECT_NE(r.err.find((dir / "01-a.json").string() + ": /enemies: the level has no enemy"), std::string::npos) << r.err;
+  EXPECT_NE(r.err.find((dir / "01-a.json").string() + ": /enemies: the level has no enemy"), std::string::npos)
+      << r.err;
   EXPECT_NE(r.err.find((dir / "02-b.json").string() + ": /enemies/0/gun/delayBetweenShots: is 0.001, below one frame"),
             std::string::npos)
       << r.err;
@@ -103,7 +110,8 @@ TEST(Runner, BadScriptStopsTheRunBeforeTheProgressFile) {
 TEST(Runner, UnwritableOutputIsBadInputAndLeavesProgressAlone) {
   for (const char* option : {"--trace", "--positions"}) {
     fs::path dir = TempDir();
-    Result r = RunGame({"--headless", "--prefs", (dir / "prefs.json").string(), option, (dir / "no" / "t.jsonl").string()});
+    Result r =
+        RunGame({"--headless", "--prefs", (dir / "prefs.json").string(), option, (dir / "no" / "t.jsonl").string()});
     EXPECT_EQ(r.code, app::kExitBadInput) << option;
     const std::string what = std::string("cannot write the ") + (option[2] == 't' ? "trace" : "positions") + " file";
     EXPECT_NE(r.err.find(what), std::string::npos) << r.err;

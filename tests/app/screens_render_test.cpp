@@ -80,7 +80,8 @@ class ScreensRender : public ::testing::Test {
     }
   }
   Vec3 Pixel(int x, int yFromTop) const {
-    const std::size_t i = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(w_) + static_cast<std::size_t>(x)) * 4;
     return Vec3(rgba_[i], rgba_[i + 1], rgba_[i + 2]) / 255.0f;
   }
   /// The widget of that name on screen, its rectangle in canvas units; false when not shown.
@@ -103,7 +104,8 @@ class ScreensRender : public ::testing::Test {
   }
   static void ExpectNear(const Vec3& seen, const host::Color& want, float tolerance, const char* what) {
     EXPECT_LT(glm::length(seen - Vec3(want)), tolerance)
-        << what << ": seen " << seen.x << "," << seen.y << "," << seen.z << " want " << want.x << "," << want.y << "," << want.z;
+        << what << ": seen " << seen.x << "," << seen.y << "," << seen.z << " want " << want.x << "," << want.y << ","
+        << want.z;
   }
   host::Color ImageColor(const char* name) const {
     host::GameObject* object = nullptr;
@@ -132,7 +134,8 @@ class ScreensRender : public ::testing::Test {
 TEST_F(ScreensRender, SplashThenMenuThenHudWithTheHandThenAPraisePhrase) {
   Frames(5);
   Shot("splash");
-  ExpectNear(Pixel(w_ / 2, h_ / 2 + 200), host::Color(0.05f, 0.07f, 0.13f, 1.0f), 0.03f, "the splash card covers the view");
+  ExpectNear(Pixel(w_ / 2, h_ / 2 + 200), host::Color(0.05f, 0.07f, 0.13f, 1.0f), 0.03f,
+             "the splash card covers the view");
 
   Seconds(1.0);
   Shot("menu");

@@ -63,22 +63,22 @@ TEST(Script, ReadsEventsInFileOrder) {
 
 TEST(Script, ReportsEveryBadLineWithItsNumber) {
   const std::string text =
-      "{\"frame\": 5, \"press\": \"FireButton\"}\n"       // 1: unknown button
-      "{\"frame\": 4, \"down\": true}\n"                  // 2: goes back in time
-      "{\"frame\": 6, \"pointer\": [541, 10]}\n"          // 3: off the screen
-      "{\"frame\": 6,}\n"                                 // 4: not JSON
-      "{\"pointer\": [1, 1]}\n"                           // 5: no frame
-      "{\"frame\": 0, \"down\": false}\n"                 // 6: frames start at 1
-      "{\"frame\": 7}\n"                                  // 7: nothing to do
-      "{\"frame\": 7, \"down\": \"yes\", \"hold\": 1}\n"  // 8: two faults
+      "{\"frame\": 5, \"press\": \"FireButton\"}\n"                  // 1: unknown button
+      "{\"frame\": 4, \"down\": true}\n"                             // 2: goes back in time
+      "{\"frame\": 6, \"pointer\": [541, 10]}\n"                     // 3: off the screen
+      "{\"frame\": 6,}\n"                                            // 4: not JSON
+      "{\"pointer\": [1, 1]}\n"                                      // 5: no frame
+      "{\"frame\": 0, \"down\": false}\n"                            // 6: frames start at 1
+      "{\"frame\": 7}\n"                                             // 7: nothing to do
+      "{\"frame\": 7, \"down\": \"yes\", \"hold\": 1}\n"             // 8: two faults
       "{\"frame\": 8, \"press\": \"NextButton\", \"down\": true}\n"  // 9: mixed
-      "[1, 2]\n"                                          // 10: not an object
-      "{\"frame\": 9, \"down\": true, \"down\": false}\n"     // 11: a key twice
-      "{\"frame\": 9, \"damage\": \"lots\"}\n"              // 12: not a number
-      "{\"frame\": 9, \"damage\": 1e9}\n"                   // 13: too much
-      "{\"frame\": 9, \"damage\": 2, \"down\": true}\n"     // 14: mixed
-      "{\"frame\": 9, \"down\": true, \"x\": 1e999}\n"      // 15: a number beyond a double
-      + Deep(75000) + "\n";                               // 16: nested 75,000 deep
+      "[1, 2]\n"                                                     // 10: not an object
+      "{\"frame\": 9, \"down\": true, \"down\": false}\n"            // 11: a key twice
+      "{\"frame\": 9, \"damage\": \"lots\"}\n"                       // 12: not a number
+      "{\"frame\": 9, \"damage\": 1e9}\n"                            // 13: too much
+      "{\"frame\": 9, \"damage\": 2, \"down\": true}\n"              // 14: mixed
+      "{\"frame\": 9, \"down\": true, \"x\": 1e999}\n"               // 15: a number beyond a double
+      + Deep(75000) + "\n";                                          // 16: nested 75,000 deep
   std::vector<app::ScriptError> errors;
   std::vector<app::ScriptEvent> events = app::ParseScript(text, "bad.jsonl", Rules(), errors);
   EXPECT_TRUE(events.empty());

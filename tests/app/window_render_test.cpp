@@ -59,7 +59,8 @@ struct Pixels {
   std::vector<std::uint8_t> rgba;
   int width = 0, height = 0;
   Vec3 At(int x, int yFromTop) const {
-    const std::size_t i = (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t i =
+        (static_cast<std::size_t>(yFromTop) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)) * 4;
     return Vec3(rgba[i], rgba[i + 1], rgba[i + 2]) / 255.0f;
   }
 };
@@ -72,7 +73,8 @@ glm::vec2 Project(const host::Scene& scene, const Vec3& world, int width, int he
   EXPECT_NE(camera, nullptr);
   if (!camera) return glm::vec2(-1.0f);
   const host::Node& n = camera->node();
-  const glm::mat4 view = glm::lookAtLH(n.position(), n.position() + n.rotation() * Vec3(0, 0, 1), n.rotation() * Vec3(0, 1, 0));
+  const glm::mat4 view =
+      glm::lookAtLH(n.position(), n.position() + n.rotation() * Vec3(0, 0, 1), n.rotation() * Vec3(0, 1, 0));
   const glm::mat4 projection = glm::perspectiveLH_NO(glm::radians(camera->fieldOfView), float(width) / float(height),
                                                      camera->nearClip, camera->farClip);
   const glm::vec4 clip = projection * view * glm::vec4(world, 1.0f);
@@ -85,8 +87,8 @@ glm::vec2 Project(const host::Scene& scene, const Vec3& world, int width, int he
 void ExpectHue(const Vec3& seen, const host::Color& colour, const char* what) {
   const Vec3 a = seen / std::max({seen.x, seen.y, seen.z, 1e-3f});
   const Vec3 c = Vec3(colour) / std::max({colour.x, colour.y, colour.z});
-  EXPECT_LT(glm::length(a - c), 0.2f) << what << ": seen " << seen.x << "," << seen.y << "," << seen.z
-                                      << " for " << colour.x << "," << colour.y << "," << colour.z;
+  EXPECT_LT(glm::length(a - c), 0.2f) << what << ": seen " << seen.x << "," << seen.y << "," << seen.z << " for "
+                                      << colour.x << "," << colour.y << "," << colour.z;
 }
 
 TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {

@@ -112,7 +112,8 @@ TEST_P(BadLevel, IsReportedWithFilePointerAndFault) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, BadLevel,
     testing::Values(
-        BadCase{"NotJson", [] { return std::string("{\n  \"enemyCount\": 1,\n}\n"); },
+        BadCase{"NotJson",
+                [] { return std::string("{\n  \"enemyCount\": 1,\n}\n"); },
                 {{"", "not JSON: parse error at line 3, column 1"}}},
         BadCase{"NotAnObject", [] { return std::string("[1, 2]"); }, {{"", "expected an object, got an array"}}},
         BadCase{"NumberBeyondADouble",
@@ -120,31 +121,53 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"", "number out of range at line 1, column 28: 1e999"}}},
         BadCase{"NestedTooDeep",
                 [] { return "{\"enemyCount\": 0, \"x\": " + std::string(75000, '[') + std::string(75000, ']') + "}"; },
-                {{"/x" + [] { std::string p; for (int i = 0; i < 31; ++i) p += "/0"; return p; }(),
+                {{"/x" +
+                      [] {
+                        std::string p;
+                        for (int i = 0; i < 31; ++i) p += "/0";
+                        return p;
+                      }(),
                   "nested deeper than 32 arrays and objects"}}},
-        BadCase{"MissingField", [] { return With([](json& l) { l.erase("enemyCount"); }); },
+        BadCase{"MissingField",
+                [] { return With([](json& l) { l.erase("enemyCount"); }); },
                 {{"/enemyCount", "missing required field"}}},
-        BadCase{"MissingNestedField", [] { return With([](json& l) { l["hostages"][0]["guard"].erase("position"); }); },
+        BadCase{"MissingNestedField",
+                [] { return With([](json& l) { l["hostages"][0]["guard"].erase("position"); }); },
                 {{"/hostages/0/guard/position", "missing required field"}}},
-        BadCase{"MistypedField", [] { return With([](json& l) { l["moneyForLevel"] = "50"; }); },
+        BadCase{"MistypedField",
+                [] { return With([](json& l) { l["moneyForLevel"] = "50"; }); },
                 {{"/moneyForLevel", "expected an integer, got a string"}}},
-        BadCase{"FractionForInteger", [] { return With([](json& l) { l["_lootLimit"] = 2.5; }); },
+        BadCase{"FractionForInteger",
+                [] { return With([](json& l) { l["_lootLimit"] = 2.5; }); },
                 {{"/_lootLimit", "expected an integer, got 2.5"}}},
-        BadCase{"ShortVector", [] { return With([](json& l) { l["levelCenter"] = {1, 2}; }); },
+        BadCase{"ShortVector",
+                [] { return With([](json& l) {
+                       l["levelCenter"] = {1, 2};
+                     }); },
                 {{"/levelCenter", "expected an array of 3 numbers, got 2 values"}}},
-        BadCase{"MistypedVectorElement", [] { return With([](json& l) { l["blocks"][1]["position"][2] = nullptr; }); },
+        BadCase{"MistypedVectorElement",
+                [] { return With([](json& l) { l["blocks"][1]["position"][2] = nullptr; }); },
                 {{"/blocks/1/position/2", "expected a number, got null"}}},
-        BadCase{"OutOfRange", [] { return With([](json& l) { l["enemies"][2]["reward"] = -5; }); },
+        BadCase{"OutOfRange",
+                [] { return With([](json& l) { l["enemies"][2]["reward"] = -5; }); },
                 {{"/enemies/2/reward", "out of range: -5 (expected an integer from 0 to 1000000)"}}},
-        BadCase{"ExclusiveBound", [] { return With([](json& l) { l["distanceFromCenter"] = 0; }); },
+        BadCase{"ExclusiveBound",
+                [] { return With([](json& l) { l["distanceFromCenter"] = 0; }); },
                 {{"/distanceFromCenter", "expected a number above 0 up to 1000"}}},
-        BadCase{"LimitsReversed", [] { return With([](json& l) { l["heightLimit"] = {5, -5}; }); },
+        BadCase{"LimitsReversed",
+                [] { return With([](json& l) {
+                       l["heightLimit"] = {5, -5};
+                     }); },
                 {{"/heightLimit", "min 5 is above max -5"}}},
-        BadCase{"UnknownEnumName", [] { return With([](json& l) { l["enemies"][0]["gun"]["eProjType"] = "Laser"; }); },
-                {{"/enemies/0/gun/eProjType", "unknown value \"Laser\" (expected one of Bullet, Grenade, Rocket, Box)"}}},
-        BadCase{"UnknownKey", [] { return With([](json& l) { l["monyForLevel"] = 5; }); },
+        BadCase{
+            "UnknownEnumName",
+            [] { return With([](json& l) { l["enemies"][0]["gun"]["eProjType"] = "Laser"; }); },
+            {{"/enemies/0/gun/eProjType", "unknown value \"Laser\" (expected one of Bullet, Grenade, Rocket, Box)"}}},
+        BadCase{"UnknownKey",
+                [] { return With([](json& l) { l["monyForLevel"] = 5; }); },
                 {{"/monyForLevel", "unknown key (did you mean \"moneyForLevel\"?)"}}},
-        BadCase{"UnknownNestedKey", [] { return With([](json& l) { l["enemies"][1]["gun"]["ammo"] = 5; }); },
+        BadCase{"UnknownNestedKey",
+                [] { return With([](json& l) { l["enemies"][1]["gun"]["ammo"] = 5; }); },
                 {{"/enemies/1/gun/ammo", "unknown key"}}},
         BadCase{"DuplicateKey",
                 [] {
@@ -152,26 +175,36 @@ INSTANTIATE_TEST_SUITE_P(
                   return text.replace(text.find("\"enemyCount\""), 0, "\"enemyCount\":9,");
                 },
                 {{"/enemyCount", "duplicate key"}}},
-        BadCase{"DuplicateId", [] { return With([](json& l) { l["enemies"][1]["id"] = "b1"; }); },
+        BadCase{"DuplicateId",
+                [] { return With([](json& l) { l["enemies"][1]["id"] = "b1"; }); },
                 // The enemy is gone from the ids, so the pickup that named it fails as well.
                 {{"/enemies/1/id", "duplicate id \"b1\" (first used at /blocks/1/id)"},
                  {"/healthPickups/0/enemy", "no enemy has the id \"e2\""}}},
-        BadCase{"UnknownReference", [] { return With([](json& l) { l["loot"][0]["enemy"] = "nobody"; }); },
+        BadCase{"UnknownReference",
+                [] { return With([](json& l) { l["loot"][0]["enemy"] = "nobody"; }); },
                 {{"/loot/0/enemy", "no enemy has the id \"nobody\""}}},
-        BadCase{"WrongKindOfReference", [] { return With([](json& l) { l["structures"][1]["blocks"][0] = "e1"; }); },
+        BadCase{"WrongKindOfReference",
+                [] { return With([](json& l) { l["structures"][1]["blocks"][0] = "e1"; }); },
                 {{"/structures/1/blocks/0", "\"e1\" is an enemy, expected a block"}}},
-        BadCase{"ListedTwice", [] { return With([](json& l) { l["structures"][1]["blocks"][1] = "b1"; }); },
+        BadCase{"ListedTwice",
+                [] { return With([](json& l) { l["structures"][1]["blocks"][1] = "b1"; }); },
                 {{"/structures/1/blocks/1", "\"b1\" is listed twice"}}},
-        BadCase{"StructureOnItself", [] { return With([](json& l) { l["structures"][1]["structures"] = {"tower"}; }); },
+        BadCase{"StructureOnItself",
+                [] { return With([](json& l) { l["structures"][1]["structures"] = {"tower"}; }); },
                 {{"/structures/1/structures", "cannot count on itself"}}},
         BadCase{"UnreachableStructureThreshold",
                 [] { return With([](json& l) { l["structures"][0]["structuresToFall"] = 2; }); },
                 {{"/structures/0/structuresToFall", "could never collapse"}}},
-        BadCase{"LootBothPlaces", [] { return With([](json& l) { l["loot"][0]["position"] = {0, 0, 0}; }); },
+        BadCase{"LootBothPlaces",
+                [] { return With([](json& l) {
+                       l["loot"][0]["position"] = {0, 0, 0};
+                     }); },
                 {{"/loot/0", "not both"}}},
-        BadCase{"PickupWithoutOwner", [] { return With([](json& l) { l["healthPickups"][1].erase("guard"); }); },
+        BadCase{"PickupWithoutOwner",
+                [] { return With([](json& l) { l["healthPickups"][1].erase("guard"); }); },
                 {{"/healthPickups/1/enemy", "missing required field"}}},
-        BadCase{"MoreEnemiesToKillThanListed", [] { return With([](json& l) { l["enemyCount"] = 4; }); },
+        BadCase{"MoreEnemiesToKillThanListed",
+                [] { return With([](json& l) { l["enemyCount"] = 4; }); },
                 {{"/enemyCount", "could never be won"}}},
         BadCase{"SeveralFaultsAllReported",
                 [] {
@@ -318,7 +351,8 @@ TEST_F(LevelDir, FileOverOneMebibyteIsRefusedUnread) {
   EXPECT_TRUE(errors.empty());
   EXPECT_FALSE(content::ReadLevelFile(dir_ / "02-over.json", errors));
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_EQ(errors[0].ToString(), File("02-over.json") + ": file is 1048577 bytes, over the limit of 1 MiB (1048576 bytes)");
+  EXPECT_EQ(errors[0].ToString(),
+            File("02-over.json") + ": file is 1048577 bytes, over the limit of 1 MiB (1048576 bytes)");
 }
 
 // Files the reader must refuse with the system's reason, never read as empty or waited on.
@@ -359,7 +393,8 @@ TEST_F(LevelDir, UnreadableFileGivesTheSystemsReason) {
   ::close(pipeFds[1]);
   std::string message;
   char buffer[512];
-  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;) message.append(buffer, static_cast<std::size_t>(n));
+  for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+    message.append(buffer, static_cast<std::size_t>(n));
   ::close(pipeFds[0]);
   int status = 0;
   ::waitpid(child, &status, 0);

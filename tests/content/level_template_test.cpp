@@ -179,7 +179,8 @@ TEST(LevelTemplateOrder, EachThingsObjectsAndComponentsKeepTheirOrder) {
   EXPECT_EQ(ComponentNames(child("b1")), (Names{"MeshRenderer", "BoxCollider", "Rigidbody", "Block"}));
   const host::GameObject& enemy = child("e1");
   EXPECT_EQ(ChildNames(enemy), (Names{"Figure", "GunHole", "AimPosition", "Gun", "Head", "EnemyHealthBar"}));
-  EXPECT_EQ(ComponentNames(enemy), (Names{"BoxCollider", "Rigidbody", "Enemy", "Animator", "EnemyAnimator", "HitFlash"}));
+  EXPECT_EQ(ComponentNames(enemy),
+            (Names{"BoxCollider", "Rigidbody", "Enemy", "Animator", "EnemyAnimator", "HitFlash"}));
   const host::GameObject& hostage = child("h1");
   EXPECT_EQ(ChildNames(hostage), (Names{"Figure", "Parachute"}));
   EXPECT_EQ(ComponentNames(hostage), (Names{"CapsuleCollider", "BoxCollider", "Rigidbody", "Animator", "Hostage"}));

@@ -209,7 +209,8 @@ TEST_F(MainSceneTest, ThePlayerRigIsWiredAndStandsOnTheFirstLevelsOrbit) {
   EXPECT_EQ(body->levelCenter(), level->levelCenter.Get());
   // Facing the centre from its orbit, the character stands upright while the menu shows.
   EXPECT_GT((body->node().rotation() * host::Vec3(0, 1, 0)).y, 0.99f);
-  EXPECT_GT(glm::dot(body->node().forward(), glm::normalize(level->levelCenter->position() - body->node().position())), 0.99f);
+  EXPECT_GT(glm::dot(body->node().forward(), glm::normalize(level->levelCenter->position() - body->node().position())),
+            0.99f);
 
   // Every part can be gained, one loot each.
   for (const ArmorBlock& block : armor->_armorBlocks) Loot::addArmorPart.Publish(block.UpgradeType);

@@ -74,8 +74,8 @@ class PraiseKinds : public testing::Test {
     scene_.latchInput = [] { host::Input::Latch(); };
     std::vector<content::LevelError> errors;
     for (const json& doc : {KindsLevel(), Tiny(2), Tiny(3)}) {
-      auto level = content::ParseLevel(doc.dump(), "kinds.json", "0" + std::to_string(levels_.size() + 1) + "-kinds",
-                                       errors);
+      auto level =
+          content::ParseLevel(doc.dump(), "kinds.json", "0" + std::to_string(levels_.size() + 1) + "-kinds", errors);
       ASSERT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
       levels_.push_back(*level);
     }
@@ -123,7 +123,11 @@ TEST_F(PraiseKinds, BodyShotsTheBeamBlastsAndFallsBringNoPhraseHeadshotsAndBlock
     const char* tier;    // the tier's first card's name; "" for no phrase
   };
   const std::vector<Kind> kinds{
-      {"body", [&] { Shoot({-5, 0.9f, -2}, {-5, 0.9f, 0}); }, "", ""},
+      {"body",
+       [&] {
+         Shoot({-5, 0.9f, -2}, {-5, 0.9f, 0});
+       },
+       "", ""},
       {"blast",
        [&] {
          auto* tnt = dynamic_cast<Tnt*>(main_.pool()->GetBullet(EProjType::Box, {5, 1, -0.8f}, 1, {0, 0, 1}));
@@ -150,7 +154,11 @@ TEST_F(PraiseKinds, BodyShotsTheBeamBlastsAndFallsBringNoPhraseHeadshotsAndBlock
        "", ""},
       // Level with the head, from the front: the body's box ends at the shoulders, so the
       // head volume takes the shot.
-      {"head", [&] { Shoot({-5, 1.65f, 3}, {-5, 1.65f, 5}); }, "[false]", "Low"},
+      {"head",
+       [&] {
+         Shoot({-5, 1.65f, 3}, {-5, 1.65f, 5});
+       },
+       "[false]", "Low"},
       {"crushed",
        [&] {
          host::GameObject& rock = scene_.CreateObject("Rock");
@@ -169,7 +177,8 @@ TEST_F(PraiseKinds, BodyShotsTheBeamBlastsAndFallsBringNoPhraseHeadshotsAndBlock
     test_support::ChannelLog log;
     k.kill();
     for (int frame = 0; frame < 300 && !enemy.isDead(); ++frame) Seconds(1.0 / 60.0);
-    ASSERT_TRUE(enemy.isDead()) << enemy.healthPoints << " at " << enemy.node().position().x << "," << enemy.node().position().y << "," << enemy.node().position().z;
+    ASSERT_TRUE(enemy.isDead()) << enemy.healthPoints << " at " << enemy.node().position().x << ","
+                                << enemy.node().position().y << "," << enemy.node().position().z;
     Seconds(0.5);  // past the 0.3 s of gathering
     std::string praise;
     for (const std::string& line : log.Lines("PraiseController::isBoxDeath")) praise += line.substr(line.find('['));

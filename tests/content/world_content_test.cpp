@@ -41,8 +41,10 @@ class WorldContent : public testing::Test {
     ASSERT_TRUE(set.ok());
     // The hostage yard first, so it is the level played.
     for (const content::LevelData& l : set.levels)
-      if (l.name == "03-hostage-yard") levels_.insert(levels_.begin(), l);
-      else levels_.push_back(l);
+      if (l.name == "03-hostage-yard")
+        levels_.insert(levels_.begin(), l);
+      else
+        levels_.push_back(l);
     main_ = content::MainScene::Build(scene_, levels_);
     Step();
     level_ = main_.sceneController()->currentLevel();
@@ -147,7 +149,7 @@ TEST_F(WorldContent, AFreedHostageRunsToItsPointJumpsAndGlidesAway) {
   Hostage& h = *All<Hostage>().front();
   const host::Vec3 start = h.node().position();
   h._killer->IsKilled.Publish();  // as the guard's death announces it
-  Step(20);  // the release animation has not reached its event yet
+  Step(20);                       // the release animation has not reached its event yet
   EXPECT_EQ(h.hostageAnim->currentStateName(), "Released");
   EXPECT_FALSE(h.jumped);
   int frames = 0;
@@ -164,7 +166,8 @@ TEST_F(WorldContent, AFreedHostageRunsToItsPointJumpsAndGlidesAway) {
   const host::Vec3 gliding = h.node().position();
   Step(60);
   EXPECT_LT(h.node().position().y, gliding.y - 2.0f) << "down";
-  EXPECT_GT(glm::distance(host::Vec2(h.node().position().x, h.node().position().z), host::Vec2(gliding.x, gliding.z)), 2.0f)
+  EXPECT_GT(glm::distance(host::Vec2(h.node().position().x, h.node().position().z), host::Vec2(gliding.x, gliding.z)),
+            2.0f)
       << "and forward";
   Step(600);
   EXPECT_FALSE(h.gameObject().activeSelf()) << "gone after its 10 s";

@@ -33,7 +33,8 @@ TEST_F(HeadlessRun, EveryProjectileKindReachesThePlayerOnceTheScreenIsTouched) {
   }
   ASSERT_GT(touched, 1.4) << "the touch at frame 90";
   // Bullet 1, grenade 2, rocket 4, and the TNT's blast 3: each kind landed.
-  for (int loss : {1, 2, 3, 4}) EXPECT_GE(losses.count(loss), 1u) << "a loss of " << loss << " in " << Read("trace.jsonl");
+  for (int loss : {1, 2, 3, 4})
+    EXPECT_GE(losses.count(loss), 1u) << "a loss of " << loss << " in " << Read("trace.jsonl");
 }
 
 TEST_F(HeadlessRun, AutoplayWinsTheFirstShippedLevel) {

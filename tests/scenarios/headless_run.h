@@ -53,16 +53,15 @@ class HeadlessRun : public testing::Test {
     fs::create_directories(dir_ / "levels");
     // Three tiny levels told apart by their orbit.
     for (int i = 1; i <= 3; ++i)
-      Write("levels/0" + std::to_string(i) + "-tiny.json",
-            WithCratedEnemy(json{{"levelCenter", {0, i, 0}}, {"distanceFromCenter", 10 + i}, {"rotationLimit", {-i, i}},
-                                 {"heightLimit", {-2 * i, 2 * i}}})
-                .dump());
+      Write("levels/0" + std::to_string(i) + "-tiny.json", WithCratedEnemy(json{{"levelCenter", {0, i, 0}},
+                                                                                {"distanceFromCenter", 10 + i},
+                                                                                {"rotationLimit", {-i, i}},
+                                                                                {"heightLimit", {-2 * i, 2 * i}}})
+                                                               .dump());
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
   std::string Read(const std::string& name) const {
     std::ifstream in(dir_ / name, std::ios::binary);
     std::ostringstream text;

@@ -67,16 +67,20 @@ TEST_F(HeadlessRun, SameSeedAndScriptGiveTheSameTraceByteForByte) {
   EXPECT_EQ(lines[5], json::parse(R"({"frame": 4, "time": 0.066667, "channel": "Level::startThisLevel", "args": []})"));
   EXPECT_EQ(lines[6]["args"], json::parse(R"(["InGameScreen"])"));
   // The touch in play reaches the tutorial pointer, which wakes the enemies' guns.
-  EXPECT_EQ(lines[7], json::parse(R"({"frame": 6, "time": 0.1, "channel": "PointerMovement::playerFirstInput", "args": []})"));
+  EXPECT_EQ(lines[7],
+            json::parse(R"({"frame": 6, "time": 0.1, "channel": "PointerMovement::playerFirstInput", "args": []})"));
 }
 
 TEST_F(HeadlessRun, ALevelWonBeforeItsStartIsNamedInTheLevelsReport) {
   // The one enemy stands in the air and falls to its death as the menu shows: won unplayed.
-  Write("levels/01-tiny.json", json{{"levelCenter", {0, 1, 0}}, {"distanceFromCenter", 11}, {"enemyCount", 1},
+  Write("levels/01-tiny.json", json{{"levelCenter", {0, 1, 0}},
+                                    {"distanceFromCenter", 11},
+                                    {"enemyCount", 1},
                                     {"enemies", {{{"id", "faller"}, {"position", {0, 6, 0}}, {"gun", json::object()}}}}}
                                    .dump());
   std::string err;
-  ASSERT_EQ(Game({"--headless", "--levels", "1", "--levels-dir", Path("levels"), "--prefs", Path("prefs.json")}, &err), 0)
+  ASSERT_EQ(Game({"--headless", "--levels", "1", "--levels-dir", Path("levels"), "--prefs", Path("prefs.json")}, &err),
+            0)
       << err;
   EXPECT_NE(err.find("orbit-strike: sector 1 (01-tiny): won in "), std::string::npos) << err;
 }

@@ -23,8 +23,10 @@ double Distance(const json& a, const json& b) {
 
 TEST_F(HeadlessRun, ThePlayerOrbitsTheCentreTakesHitsDiesAndIsPlacedAgainOnRetry) {
   // A level with room to orbit: radius 11, pitch -30..30, height -2..3 around (0, 1, 0).
-  Write("levels/01-tiny.json", scenario::WithCratedEnemy(json{{"levelCenter", {0, 1, 0}}, {"distanceFromCenter", 11},
-                                                    {"rotationLimit", {-30, 30}}, {"heightLimit", {-2, 3}}})
+  Write("levels/01-tiny.json", scenario::WithCratedEnemy(json{{"levelCenter", {0, 1, 0}},
+                                                              {"distanceFromCenter", 11},
+                                                              {"rotationLimit", {-30, 30}},
+                                                              {"heightLimit", {-2, 3}}})
                                    .dump());
   std::string script =
       "{\"frame\": 5, \"press\": \"StartButton\"}\n"
@@ -44,10 +46,10 @@ TEST_F(HeadlessRun, ThePlayerOrbitsTheCentreTakesHitsDiesAndIsPlacedAgainOnRetry
       "{\"frame\": 176, \"pointer\": [150, 380]}\n"
       "{\"frame\": 230, \"down\": false}\n";
   Write("script.jsonl", script);
-  ASSERT_EQ(Game({"--headless", "--frames", "240", "--levels-dir", Path("levels"), "--prefs", Path("prefs.json"),
-                  "--script", Path("script.jsonl"), "--trace", Path("trace.jsonl"), "--positions",
-                  Path("positions.jsonl")}),
-            0)
+  ASSERT_EQ(
+      Game({"--headless", "--frames", "240", "--levels-dir", Path("levels"), "--prefs", Path("prefs.json"), "--script",
+            Path("script.jsonl"), "--trace", Path("trace.jsonl"), "--positions", Path("positions.jsonl")}),
+      0)
       << Read("err.txt");
 
   // The player is named right after each load's announcement: the first load and the retry's.

@@ -54,13 +54,30 @@ TEST_F(HeadlessRun, AWonPlayMenuStartEveryEnemyShotWinScreenNextAndTheNextSector
   // The level's 50 and the two rewards, 5 and 7, on the 40 there were.
   const json won = {{"Coins", 102}, {"Level", 2}, {"LevelCount", 6}};
   const std::vector<Step> steps{
-      {3, "the menu", atStart, "MainMenuScreen", 0, 1, {{"LevelName", "SECTOR 1"}, {"EnemyCount", "2/2"}, {"MoneyText", "40"}}},
+      {3,
+       "the menu",
+       atStart,
+       "MainMenuScreen",
+       0,
+       1,
+       {{"LevelName", "SECTOR 1"}, {"EnemyCount", "2/2"}, {"MoneyText", "40"}}},
       {40, "the start", started, "InGameScreen", 0, 1, {{"EnemyCount", "2/2"}, {"MoneyText", "40"}}},
       {80, "the first kill", started, "InGameScreen", 1, 1, {{"EnemyCount", "1/2"}}},
-      {185, "the win screen", won, "WinScreen", 2, 1,
+      {185,
+       "the win screen",
+       won,
+       "WinScreen",
+       2,
+       1,
        {{"LevelName", "SECTOR 1"}, {"NewMoneyText", "+62"}, {"MoneyText", "102"}, {"HostageText", "(hidden)"}}},
       // The second tiny level has its one enemy shut in a crate.
-      {215, "next", won, "MainMenuScreen", 2, 2, {{"LevelName", "SECTOR 2"}, {"EnemyCount", "1/1"}, {"MoneyText", "102"}}}};
+      {215,
+       "next",
+       won,
+       "MainMenuScreen",
+       2,
+       2,
+       {{"LevelName", "SECTOR 2"}, {"EnemyCount", "1/1"}, {"MoneyText", "102"}}}};
   for (const Step& s : steps) {
     SCOPED_TRACE(std::string("after ") + s.after);
     Write("prefs.json", start);
@@ -123,10 +140,10 @@ TEST_F(HeadlessRun, DeathLoseScreenRetryAndTheSameSectorWithTheSavedProgressAfte
     const char* lastScreen;
     const char* sector;  // the sector caption on the screen, if it has one
   };
-  for (const Step& s : {Step{3, "the menu", 5, "MainMenuScreen", "SECTOR 2"}, Step{20, "the start", 6, "InGameScreen", ""},
-                        Step{60, "the death", 6, "LoseScreen", "SECTOR 2"},
-                        Step{100, "the retry", 6, "MainMenuScreen", "SECTOR 2"},
-                        Step{130, "the second start", 7, "InGameScreen", ""}}) {
+  for (const Step& s :
+       {Step{3, "the menu", 5, "MainMenuScreen", "SECTOR 2"}, Step{20, "the start", 6, "InGameScreen", ""},
+        Step{60, "the death", 6, "LoseScreen", "SECTOR 2"}, Step{100, "the retry", 6, "MainMenuScreen", "SECTOR 2"},
+        Step{130, "the second start", 7, "InGameScreen", ""}}) {
     Write("prefs.json", start);
     ASSERT_EQ(Game({"--headless", "--frames", std::to_string(s.frames), "--levels-dir", Path("levels"), "--prefs",
                     Path("prefs.json"), "--script", Path("script.jsonl"), "--trace", Path("trace.jsonl"), "--screen",

@@ -55,9 +55,7 @@ class UserInputs : public testing::Test {
   }
   void TearDown() override { fs::remove_all(dir_); }
 
-  void Write(const std::string& name, const std::string& text) {
-    std::ofstream(dir_ / name, std::ios::binary) << text;
-  }
+  void Write(const std::string& name, const std::string& text) { std::ofstream(dir_ / name, std::ios::binary) << text; }
   std::string Read(const fs::path& path) const {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -68,8 +66,8 @@ class UserInputs : public testing::Test {
 
   // Runs the game under a time limit; returns its exit status (137 when it had to be killed).
   int Game(const std::vector<std::string>& args, std::string* err = nullptr) {
-    std::string command = "env HOME='" + Path("home") + "' XDG_DATA_HOME='" + Path("xdg") + "' timeout -s KILL 20 '" +
-                          Executable() + "'";
+    std::string command =
+        "env HOME='" + Path("home") + "' XDG_DATA_HOME='" + Path("xdg") + "' timeout -s KILL 20 '" + Executable() + "'";
     for (const std::string& a : args) command += " '" + a + "'";
     command += " </dev/null >'" + Path("out.txt") + "' 2>'" + Path("err.txt") + "'";
     const int status = std::system(command.c_str());
@@ -132,8 +130,10 @@ TEST_F(UserInputs, PreferencesTheReaderRefusesAreKeptAsideAndPlayStarts) {
 }
 
 TEST_F(UserInputs, ScriptLinesTheReaderRefusesExitTwoNamingFileAndLine) {
-  Write("user/s.jsonl", "{\"frame\": 1, \"down\": true}\n{\"frame\": 2, \"down\": true, \"x\": 1e999}\n{\"frame\": 3, "
-                        "\"x\": " + Nested(75000) + "}\n");
+  Write("user/s.jsonl",
+        "{\"frame\": 1, \"down\": true}\n{\"frame\": 2, \"down\": true, \"x\": 1e999}\n{\"frame\": 3, "
+        "\"x\": " +
+            Nested(75000) + "}\n");
   const auto before = Fingerprints();
   const std::string script = Path("user/s.jsonl");
   std::string err;
@@ -250,8 +250,8 @@ TEST_F(UserInputs, NumbersOutsideTheirRangeExitTwoNamingOptionAndValue) {
   }
   // The ends of each range are fine, and --help states the ranges.
   std::string err;
-  EXPECT_EQ(Game(Run({"--prefs", Path("user/prefs.json"), "--seconds", "0.05", "--seed", "18446744073709551615"}), &err),
-            0)
+  EXPECT_EQ(
+      Game(Run({"--prefs", Path("user/prefs.json"), "--seconds", "0.05", "--seed", "18446744073709551615"}), &err), 0)
       << err;
   EXPECT_NE(Read(dir_ / "out.txt").find("ran 3 frames"), std::string::npos);
   EXPECT_EQ(Game({"--help"}), 0);

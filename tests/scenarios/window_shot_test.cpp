@@ -29,9 +29,10 @@ class WindowShot : public HeadlessRun {
     ::setenv("ASAN_OPTIONS", ((asan ? std::string(asan) + ":" : std::string()) + "detect_leaks=0").c_str(), 1);
   }
   int Shot(const std::string& png, int frame, const std::string& trace) {
-    return Game({"--script", ORBIT_SOURCE_DIR "/scripts/shots/play-drag.jsonl", "--seed", "2", "--screenshot", Path(png),
-                 "--at-frame", std::to_string(frame), "--trace", Path(trace), "--prefs", Path(png + ".prefs")},
-                &err_);
+    return Game(
+        {"--script", ORBIT_SOURCE_DIR "/scripts/shots/play-drag.jsonl", "--seed", "2", "--screenshot", Path(png),
+         "--at-frame", std::to_string(frame), "--trace", Path(trace), "--prefs", Path(png + ".prefs")},
+        &err_);
   }
   std::string err_;
 };
@@ -59,9 +60,8 @@ TEST_F(WindowShot, TheSameScriptAndSeedGiveTheSamePictureAtTheHeadlessMoment) {
 TEST_F(WindowShot, SecondsBoundTheGameTimeOfARealTimeWindow) {
   // Frames in a real-time window last as long as they take (software GL: longer than 1/60 s),
   // so the run ends on game time, at the first frame that reaches it.
-  ASSERT_EQ(Game({"--autoplay", "--seconds", "1.5", "--levels-dir", Path("levels"), "--prefs", Path("prefs.json")},
-                 &err_),
-            0)
+  ASSERT_EQ(
+      Game({"--autoplay", "--seconds", "1.5", "--levels-dir", Path("levels"), "--prefs", Path("prefs.json")}, &err_), 0)
       << err_;
   const std::string out = Read("out.txt");
   const std::size_t at = out.find(" s of game time)");

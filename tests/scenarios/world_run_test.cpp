@@ -36,17 +36,24 @@ json TowerLevel() {
   json blocks = {{{"id", "ground"}, {"position", {0, -0.5, 0}}, {"size", {12, 1, 12}}}};
   for (int i = 0; i < 4; ++i)
     blocks.push_back({{"id", "t" + std::to_string(i)}, {"position", {7.5, 2.5 + i, 2}}, {"destroyable", i == 0}});
-  json enemies = {{{"id", "lookout"}, {"position", {7.5, 6, 2}}, {"reward", 77}, {"healthPoints", 1000}, {"gun", Quiet()}}};
+  json enemies = {
+      {{"id", "lookout"}, {"position", {7.5, 6, 2}}, {"reward", 77}, {"healthPoints", 1000}, {"gun", Quiet()}}};
   const char* parts[] = {"head", "leg", "hand"};
   json loot = json::array();
   for (int i = 0; i < 3; ++i) {
     const std::string id = "grunt" + std::to_string(i);
-    enemies.push_back({{"id", id}, {"position", {-2 + 2 * i, 0, 1}}, {"reward", 1}, {"healthPoints", 1}, {"gun", Quiet()}});
+    enemies.push_back(
+        {{"id", id}, {"position", {-2 + 2 * i, 0, 1}}, {"reward", 1}, {"healthPoints", 1}, {"gun", Quiet()}});
     loot.push_back({{"upgradeType", parts[i]}, {"enemy", id}});
   }
-  return {{"levelCenter", {2, 1.5, 1}}, {"distanceFromCenter", 11}, {"enemyCount", 4}, {"_lootLimit", 10},
-          {"blocks", blocks},          {"structures", {{{"id", "tower"}, {"blocks", {"t0", "t1", "t2", "t3"}}}}},
-          {"enemies", enemies},        {"loot", loot},
+  return {{"levelCenter", {2, 1.5, 1}},
+          {"distanceFromCenter", 11},
+          {"enemyCount", 4},
+          {"_lootLimit", 10},
+          {"blocks", blocks},
+          {"structures", {{{"id", "tower"}, {"blocks", {"t0", "t1", "t2", "t3"}}}}},
+          {"enemies", enemies},
+          {"loot", loot},
           {"killZone", {{"position", {0, -8, 0}}, {"size", {60, 2, 60}}}}};
 }
 
@@ -97,8 +104,7 @@ TEST_F(HeadlessRun, ALevelLostWhileItsLastEnemyFallsStaysLostAndItsRetryIsTheSam
   EXPECT_EQ(LookoutFallFrame(trace), fall) << "the lookout still dies by its fall, after the player";
   EXPECT_EQ(Channels(trace, "Level::finishState"), (std::vector<std::string>{"[false]"}));
   EXPECT_TRUE(Channels(trace, "Currency::setLevelReward").empty()) << "no reward for a lost level";
-  for (const std::string& screen : Channels(trace, "UIManager::enableScreen"))
-    EXPECT_NE(screen, "[\"WinScreen\"]");
+  for (const std::string& screen : Channels(trace, "UIManager::enableScreen")) EXPECT_NE(screen, "[\"WinScreen\"]");
   // The bot's retry reloads the sector it lost: the first level's orbit of radius 11 again.
   std::vector<std::string> loads = Channels(trace, "SceneController::loaded");
   ASSERT_EQ(loads.size(), 2u);
@@ -163,8 +169,10 @@ std::vector<std::string> WonLevels(const std::string& err) {
   std::istringstream in(err);
   for (std::string line; std::getline(in, line);) {
     const std::size_t open = line.find(" ("), close = line.find("): won in ");
-    if (line.rfind("orbit-strike: sector ", 0) != 0 || open == std::string::npos || close == std::string::npos) continue;
-    if (line.find(" s of game time, coins ", close) == std::string::npos || line.find(", deaths ", close) == std::string::npos)
+    if (line.rfind("orbit-strike: sector ", 0) != 0 || open == std::string::npos || close == std::string::npos)
+      continue;
+    if (line.find(" s of game time, coins ", close) == std::string::npos ||
+        line.find(", deaths ", close) == std::string::npos)
       continue;
     levels.push_back(line.substr(open + 2, close - open - 2));
   }

@@ -13,7 +13,8 @@ host::GameObject& MakeLevelTemplate(HeadlessScene& world, const std::string& nam
 
 std::vector<host::Ref<host::GameObject>> MakeLevelTemplates(HeadlessScene& world, int n, int enemyCount) {
   std::vector<host::Ref<host::GameObject>> templates;
-  for (int i = 0; i < n; ++i) templates.emplace_back(&MakeLevelTemplate(world, "Level" + std::to_string(i), enemyCount));
+  for (int i = 0; i < n; ++i)
+    templates.emplace_back(&MakeLevelTemplate(world, "Level" + std::to_string(i), enemyCount));
   return templates;
 }
 

@@ -2,7 +2,6 @@
 
 #include <stdexcept>
 
-
 namespace test_support {
 namespace {
 
@@ -39,7 +38,7 @@ Block& LevelWorld::AddGround(float y, float extent) {
 }
 
 Structure& LevelWorld::AddStructure(const std::string& name, std::vector<Block*> blocks, int blocksToFall,
-                               std::vector<Structure*> structures, int structuresToFall) {
+                                    std::vector<Structure*> structures, int structuresToFall) {
   Structure& s = Object(name).AddComponent<Structure>();
   for (Block* b : blocks) s.blocks.emplace_back(b);
   for (Structure* other : structures) s.structures.emplace_back(other);

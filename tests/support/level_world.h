@@ -33,7 +33,8 @@ class LevelWorld {
   Guns& guns() { return *guns_; }
 
   /// An object of the level template (under parent, else the template's root).
-  host::GameObject& Object(const std::string& name, host::Vec3 position = host::Vec3(0.0f), host::GameObject* parent = nullptr);
+  host::GameObject& Object(const std::string& name, host::Vec3 position = host::Vec3(0.0f),
+                           host::GameObject* parent = nullptr);
   /// A standing block: kinematic body and a solid box. T is Block or a kind of block.
   template <class T = Block>
   T& AddBlock(const std::string& name, host::Vec3 position, host::Vec3 size = host::Vec3(1.0f)) {

@@ -32,8 +32,8 @@ TEST_F(UpdateSysTest, AllUpdatesCoverExactlyTheImplementedPhases) {
 
 struct OverloadCase {
   const char* name;
-  bool asAny;                       // pass the component as IAnyUpdatable
-  std::vector<Phase> driven;        // phases registered by StartAllUpdates
+  bool asAny;                 // pass the component as IAnyUpdatable
+  std::vector<Phase> driven;  // phases registered by StartAllUpdates
 };
 
 class ComponentOverload : public UpdateSysTest, public ::testing::WithParamInterface<OverloadCase> {};
@@ -48,9 +48,7 @@ TEST_P(ComponentOverload, ReachesItsPhasesAndStopsThem) {
   else
     UpdateSystemExt::StartAllUpdates(probe);
   Init();
-  auto expected = [&](Phase p) {
-    return std::find(c.driven.begin(), c.driven.end(), p) != c.driven.end() ? 2 : 0;
-  };
+  auto expected = [&](Phase p) { return std::find(c.driven.begin(), c.driven.end(), p) != c.driven.end() ? 2 : 0; };
   Step(2);
   for (Phase p : kAllPhases) EXPECT_EQ(probe.Calls(p), expected(p)) << PhaseName(p);
   if (c.asAny)
@@ -61,11 +59,13 @@ TEST_P(ComponentOverload, ReachesItsPhasesAndStopsThem) {
   for (Phase p : kAllPhases) EXPECT_EQ(probe.Calls(p), expected(p)) << PhaseName(p) << " after stop";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UpdateSys, ComponentOverload,
-    ::testing::Values(OverloadCase{"Component", false, {Phase::Update, Phase::Fixed, Phase::Late}},
-                      OverloadCase{"AnyUpdatable", true, {Phase::Update, Phase::Second, Phase::Fixed, Phase::Late, Phase::Tick}}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(UpdateSys, ComponentOverload,
+                         ::testing::Values(OverloadCase{"Component", false, {Phase::Update, Phase::Fixed, Phase::Late}},
+                                           OverloadCase{
+                                               "AnyUpdatable",
+                                               true,
+                                               {Phase::Update, Phase::Second, Phase::Fixed, Phase::Late, Phase::Tick}}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(UpdateSysTest, ComponentStopLeavesSecondAndTickPhasesAlone) {
   host::GameObject& go = scene.CreateObject("probe");

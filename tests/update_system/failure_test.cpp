@@ -37,14 +37,13 @@ TEST_P(FailingCallback, IsLoggedOnceAndDroppedFromItsPhaseOnly) {
   EXPECT_EQ(errors, (std::vector<std::string>{c.line, c.line}));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    UpdateSys, FailingCallback,
-    ::testing::Values(FailureCase{Phase::Update, "[Update] Unhandled ex:: boom update Stack: "},
-                      FailureCase{Phase::Second, "[Update] Unhandled ex:: boom second Stack: "},
-                      FailureCase{Phase::Fixed, "[FixedUpdate] Unhandled ex:: boom fixed Stack: "},
-                      FailureCase{Phase::Late, "[LateUpdate] Unhandled ex:: boom late Stack: "},
-                      FailureCase{Phase::Tick, "[Update] Unhandled ex:: boom tick Stack: "}),
-    [](const auto& info) { return std::string(PhaseName(info.param.phase)); });
+INSTANTIATE_TEST_SUITE_P(UpdateSys, FailingCallback,
+                         ::testing::Values(FailureCase{Phase::Update, "[Update] Unhandled ex:: boom update Stack: "},
+                                           FailureCase{Phase::Second, "[Update] Unhandled ex:: boom second Stack: "},
+                                           FailureCase{Phase::Fixed, "[FixedUpdate] Unhandled ex:: boom fixed Stack: "},
+                                           FailureCase{Phase::Late, "[LateUpdate] Unhandled ex:: boom late Stack: "},
+                                           FailureCase{Phase::Tick, "[Update] Unhandled ex:: boom tick Stack: "}),
+                         [](const auto& info) { return std::string(PhaseName(info.param.phase)); });
 
 // Failures first, back to back and last in the pass: each is dropped alone, the rest still run.
 TEST_F(UpdateSysTest, FailuresAnywhereInThePassDropOnlyTheFailedInOrder) {
@@ -54,8 +53,8 @@ TEST_F(UpdateSysTest, FailuresAnywhereInThePassDropOnlyTheFailedInOrder) {
   for (Probe* p : {&first, &second, &good, &last}) StartIn(*p, Phase::Update);
   Init();
   Step(2);
-  EXPECT_EQ(journal, (std::vector<std::string>{"first.update", "second.update", "good.update", "last.update",
-                                               "good.update"}));
+  EXPECT_EQ(journal,
+            (std::vector<std::string>{"first.update", "second.update", "good.update", "last.update", "good.update"}));
   EXPECT_EQ(errors.size(), 3u);
 }
 

@@ -25,9 +25,7 @@ inline std::uint64_t MixBits(std::uint64_t h) {
 }
 
 inline std::uint64_t KeyBits(const void* p) { return reinterpret_cast<std::uintptr_t>(p); }
-inline std::uint64_t KeyBits(host::ObjectId id) {
-  return (static_cast<std::uint64_t>(id.generation) << 32) | id.index;
-}
+inline std::uint64_t KeyBits(host::ObjectId id) { return (static_cast<std::uint64_t>(id.generation) << 32) | id.index; }
 
 template <class Key, class Value>
 class FlatMap {

@@ -65,12 +65,12 @@ struct ColliderState {
   bool member = false;        // a part of body's shape (solid and attached)
   bool trigger = false;       // the flag it joined with
   std::unique_ptr<btCollisionShape> shape;
-  Vec3 dimensions{-1.0f};     // what shape was built for
-  btCollisionObject object;   // its own, when it is not a member
+  Vec3 dimensions{-1.0f};    // what shape was built for
+  btCollisionObject object;  // its own, when it is not a member
   bool inBullet = false;
-  bool fresh = false;         // joined since the last step
-  bool touched = false;       // on the world's list of colliders to look at in the next step
-  bool reset = false;         // its settings changed since the last step
+  bool fresh = false;               // joined since the last step
+  bool touched = false;             // on the world's list of colliders to look at in the next step
+  bool reset = false;               // its settings changed since the last step
   std::uint32_t touchingPairs = 0;  // its entries in the world's touching list
   int bulletPairs = 0;              // pairs of its own object in Bullet's pair cache
   Pose pushed;
@@ -90,21 +90,21 @@ struct BodyState {
   WorldState* world = nullptr;
   Stage stage = Stage::Off;
   std::size_t slot = 0;
-  btEmptyShape empty;  // a body with no solid collider still falls, meeting nothing
+  btEmptyShape empty;                  // a body with no solid collider still falls, meeting nothing
   btCompoundShape compound{false, 0};  // few children: no tree to allocate on rebuilds
   btRigidBody body;
   std::vector<Collider*> attached;  // every live collider moving with it
   std::vector<Collider*> members;   // the solid ones, in compound child order
   bool usesCompound = false;
   bool inBullet = false;
-  bool dirty = false;  // shape or group to rebuild before the next step
+  bool dirty = false;        // shape or group to rebuild before the next step
   bool listedDirty = false;  // on the world's list of dirty bodies
   bool fresh = false;
   bool touched = false;  // on the world's list of bodies to look at in the next step
   bool pulling = false;
   bool wasActive = false;
   int bulletPairs = 0;  // pairs of its body in Bullet's pair cache
-  Pose synced;  // the node pose last pushed or pulled
+  Pose synced;          // the node pose last pushed or pulled
   Vec3 stepVelocity{0.0f};
 
   /// Mass, inertia, factors and gravity from the component's settings.

@@ -125,9 +125,12 @@ bool CanvasPass::Init(std::string& error) {
 void CanvasPass::PointVertices(unsigned int first) {
   const std::size_t base = static_cast<std::size_t>(first) * sizeof(ImDrawVert);
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
-  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, pos)));
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert), reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, uv)));
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert), reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, col)));
+  glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, pos)));
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, uv)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
+                        reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, col)));
 }
 
 ImFont* CanvasPass::FontFor(float pixels, bool bold) const {
@@ -149,7 +152,8 @@ GLuint CanvasPass::TextureFor(std::uint32_t id) {
   int w = 0, h = 0, channels = 0;
   unsigned char* pixels = stbi_load(path.c_str(), &w, &h, &channels, 4);
   if (!pixels) {
-    std::cerr << "orbit-strike: cannot read the image " << path << ": " << stbi_failure_reason() << "; drawing plain colour\n";
+    std::cerr << "orbit-strike: cannot read the image " << path << ": " << stbi_failure_reason()
+              << "; drawing plain colour\n";
     return 0;
   }
   GLuint texture = 0;
@@ -270,7 +274,8 @@ void CanvasPass::Draw(const RenderFrame& frame, const Vec2& screen, int framebuf
     for (std::size_t j = i; j > 0 && ordered_[j - 1]->sortingOrder > ordered_[j]->sortingOrder; --j)
       std::swap(ordered_[j - 1], ordered_[j]);
   for (Canvas* canvas : ordered_)
-    canvas->ForEachWidget(screen, [&](const GameObject& object, const Rect& rect) { AddWidget(list, object, rect, scale, height); });
+    canvas->ForEachWidget(
+        screen, [&](const GameObject& object, const Rect& rect) { AddWidget(list, object, rect, scale, height); });
   AddJoystick(list, frame.joystick, pixelScale, height);
   ImGui::Render();
   RenderDrawData(*ImGui::GetDrawData(), framebufferWidth, framebufferHeight);

@@ -58,7 +58,7 @@ class CanvasPass {
   static constexpr int kFontSizes = 4;
   float fontPixels_[kFontSizes] = {24.0f, 40.0f, 64.0f, 112.0f};
   ImFont* fonts_[2][kFontSizes] = {};
-  std::vector<GLuint> textures_;        // by texture id - 1; 0: not loaded (or unreadable)
+  std::vector<GLuint> textures_;  // by texture id - 1; 0: not loaded (or unreadable)
   std::vector<bool> textureTried_;
 };
 

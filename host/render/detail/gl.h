@@ -19,7 +19,8 @@ namespace host::detail {
 // The line every shader starts with: the GLSL version of the context, and for GLSL ES the
 // precision it leaves unset (the desktop's is what these give anyway).
 #ifdef __EMSCRIPTEN__
-#define ORBIT_GLSL_HEADER "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
+#define ORBIT_GLSL_HEADER \
+  "#version 300 es\nprecision highp float;\nprecision highp int;\nprecision highp sampler2DShadow;\n"
 #else
 #define ORBIT_GLSL_HEADER "#version 330 core\n"
 #endif

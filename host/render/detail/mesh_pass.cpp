@@ -6,7 +6,6 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
-
 namespace host::detail {
 namespace {
 
@@ -85,7 +84,8 @@ const char* kDepthFragment = ORBIT_GLSL_HEADER R"(void main() {}
 )";
 
 // Half extents of each shape's box at unit scale.
-const Vec3 kShapeHalfExtents[kShapeCount] = {Vec3(0.5f), Vec3(0.5f), {0.5f, 1.0f, 0.5f}, {0.5f, 1.0f, 0.5f}, {0.5f, 0.0f, 0.5f}};
+const Vec3 kShapeHalfExtents[kShapeCount] = {
+    Vec3(0.5f), Vec3(0.5f), {0.5f, 1.0f, 0.5f}, {0.5f, 1.0f, 0.5f}, {0.5f, 0.0f, 0.5f}};
 
 // The ground: a plane scaled far past the fog's end.
 constexpr float kGroundScale = 1200.0f;
@@ -134,9 +134,11 @@ bool MeshPass::Init(std::string& error) {
   vertices_.Create();
   vertices_.Upload(vertices.data(), vertices.size() * sizeof(ShapeVertex));
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), reinterpret_cast<void*>(offsetof(ShapeVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                        reinterpret_cast<void*>(offsetof(ShapeVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex), reinterpret_cast<void*>(offsetof(ShapeVertex, normal)));
+  glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, sizeof(ShapeVertex),
+                        reinterpret_cast<void*>(offsetof(ShapeVertex, normal)));
   indices_.Create();
   indices_.Upload(indices.data(), indices.size() * sizeof(std::uint32_t));  // stays bound to the VAO
   instances_.Create();
@@ -149,7 +151,8 @@ bool MeshPass::Init(std::string& error) {
 
   glGenTextures(1, &shadowTexture_);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT, nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kShadowSize, kShadowSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
+               nullptr);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -177,7 +180,8 @@ void MeshPass::BindInstances(std::size_t first) {
   for (GLuint c = 0; c < 4; ++c)
     glVertexAttribPointer(2 + c, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
                           reinterpret_cast<void*>(base + offsetof(MeshInstance, model) + c * sizeof(Vec4)));
-  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance), reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
+  glVertexAttribPointer(6, 4, GL_FLOAT, GL_FALSE, sizeof(MeshInstance),
+                        reinterpret_cast<void*>(base + offsetof(MeshInstance, color)));
 }
 
 void MeshPass::DrawRange(ShapeKind shape, int detail, std::size_t firstInstance, std::size_t count) {
@@ -207,7 +211,8 @@ void MeshPass::DrawShadows(const RenderFrame& frame, FrameMatrices& m) {
     for (const MeshInstance& instance : list) {
       int detail = 0;
       if (IsRound(s)) {
-        const float distance = std::max(glm::distance(Vec3(instance.model[3]), frame.camera.position), frame.camera.nearClip);
+        const float distance =
+            std::max(glm::distance(Vec3(instance.model[3]), frame.camera.position), frame.camera.nearClip);
         detail = DetailFor(RoundRadius(s, instance.model) * m.focalPixels / distance, kOutlineTolerance);
       }
       byDetail_[static_cast<std::size_t>(detail)].push_back(instance);
@@ -215,7 +220,8 @@ void MeshPass::DrawShadows(const RenderFrame& frame, FrameMatrices& m) {
     AppendByDetail(s, drawn_);
   }
   if (frame.environment.ground) {
-    Mat4 ground = glm::translate(Mat4(1.0f), Vec3(frame.camera.position.x, frame.environment.groundHeight, frame.camera.position.z));
+    Mat4 ground = glm::translate(
+        Mat4(1.0f), Vec3(frame.camera.position.x, frame.environment.groundHeight, frame.camera.position.z));
     ground = glm::scale(ground, Vec3(kGroundScale, 1.0f, kGroundScale));
     upload_.push_back({ground, frame.environment.groundColor});
   }

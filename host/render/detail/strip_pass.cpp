@@ -51,11 +51,14 @@ bool StripPass::Init(std::string& error) {
   vertices_.Create();
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
   glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(StripVertex), reinterpret_cast<void*>(offsetof(StripVertex, position)));
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(StripVertex),
+                        reinterpret_cast<void*>(offsetof(StripVertex, position)));
   glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(StripVertex), reinterpret_cast<void*>(offsetof(StripVertex, color)));
+  glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(StripVertex),
+                        reinterpret_cast<void*>(offsetof(StripVertex, color)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(StripVertex), reinterpret_cast<void*>(offsetof(StripVertex, uv)));
+  glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, sizeof(StripVertex),
+                        reinterpret_cast<void*>(offsetof(StripVertex, uv)));
   glBindVertexArray(0);
   return true;
 }

@@ -53,7 +53,8 @@ TEST(Enemy, DamageEqualToItsHealthKillsOnceAndLaterDamagePaysNothing) {
   enemy.LoseHealth(5.0f, true);
   EXPECT_EQ(probe.health, (std::vector<float>{3.0f, 2.0f, 0.0f, -5.0f}));
   EXPECT_EQ(probe.drops, 1);
-  EXPECT_EQ(DeathLines(log), (std::vector<std::string>{"Currency::increaseCurrencyForLevel[5]", "Enemy::EnemyDeath[]"}));
+  EXPECT_EQ(DeathLines(log),
+            (std::vector<std::string>{"Currency::increaseCurrencyForLevel[5]", "Enemy::EnemyDeath[]"}));
   EXPECT_EQ(w.pool().activeParticles.size(), 1u) << "one coin burst";
 }
 

@@ -73,7 +73,8 @@ TEST(Headshot, ALethalHeadshotBringsPraiseFalseFromTheEnemyNeverTrue) {
   r.w.Shoot({0, 2.2f, -3}, {0, 2.2f, 0}, 10.0f);
   r.w.Step(25);
   EXPECT_TRUE(r.enemy->isDead());
-  EXPECT_EQ(log.Lines("PraiseController::isBoxDeath"), (std::vector<std::string>{"PraiseController::isBoxDeath[false]"}));
+  EXPECT_EQ(log.Lines("PraiseController::isBoxDeath"),
+            (std::vector<std::string>{"PraiseController::isBoxDeath[false]"}));
 }
 
 TEST(Headshot, AFallingBlockOnTheHeadKillsWithPraiseTrueOnceAndAStandingOneDoesNothing) {
@@ -92,7 +93,8 @@ TEST(Headshot, AFallingBlockOnTheHeadKillsWithPraiseTrueOnceAndAStandingOneDoesN
   r.DropBlockOnHead();
   r.w.Step(60);
   EXPECT_TRUE(r.enemy->isDead());
-  EXPECT_EQ(log.Lines("PraiseController::isBoxDeath"), (std::vector<std::string>{"PraiseController::isBoxDeath[true]"}));
+  EXPECT_EQ(log.Lines("PraiseController::isBoxDeath"),
+            (std::vector<std::string>{"PraiseController::isBoxDeath[true]"}));
   EXPECT_EQ(log.Count("Enemy::EnemyDeath"), 1);
   EXPECT_FALSE(r.label->enabled()) << "not a headshot";
 }

@@ -142,7 +142,9 @@ struct SavedLevelCase {
   int firstTemplate;
 };
 
-void PrintTo(const SavedLevelCase& c, std::ostream* os) { *os << "Level " << c.stored << " -> template " << c.firstTemplate; }
+void PrintTo(const SavedLevelCase& c, std::ostream* os) {
+  *os << "Level " << c.stored << " -> template " << c.firstTemplate;
+}
 
 class SceneControllerStartUp : public ::testing::TestWithParam<SavedLevelCase> {};
 
@@ -241,8 +243,8 @@ TEST(SceneController, RetryPastTheEndReplaysTheSameRandomLevelOnce) {
 
 struct ShortListCase {
   int templates;
-  int stored;       // "Level"
-  bool startEach;   // publish Level::startThisLevel in every round
+  int stored;      // "Level"
+  bool startEach;  // publish Level::startThisLevel in every round
   std::vector<int> played;
 };
 
@@ -267,12 +269,12 @@ TEST_P(SceneControllerShortList, PastTheEndItNeverHangs) {
   EXPECT_EQ(played, GetParam().played);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lists, SceneControllerShortList,
-    ::testing::Values(ShortListCase{1, 1, true, {0, 0, 0, 0}},          // the only level replays
-                      ShortListCase{2, 1, true, {0, 1, 0, 1, 0}},       // list order, then alternating
-                      ShortListCase{2, 3, true, {1, 0, 1, 0}},          // past the end from the start
-                      ShortListCase{2, 3, false, {1, 1, 1}}));          // never started: 0 stays the one to avoid
+INSTANTIATE_TEST_SUITE_P(Lists, SceneControllerShortList,
+                         ::testing::Values(ShortListCase{1, 1, true, {0, 0, 0, 0}},     // the only level replays
+                                           ShortListCase{2, 1, true, {0, 1, 0, 1, 0}},  // list order, then alternating
+                                           ShortListCase{2, 3, true, {1, 0, 1, 0}},     // past the end from the start
+                                           ShortListCase{
+                                               2, 3, false, {1, 1, 1}}));  // never started: 0 stays the one to avoid
 
 TEST(SceneController, EmptyListLoadsNothingAndSaysSo) {
   Flow flow(0);

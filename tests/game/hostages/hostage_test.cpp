@@ -76,7 +76,8 @@ struct HostageRig {
     const int released = anim.AddState({"released", release});
     const int glide = anim.AddState({"glide", {}});
     anim.AddTransition({idle, released, {{Hostage::Released, host::AnimatorCondition::Mode::Trigger}}});
-    anim.AddTransition({host::AnimatorTransition::kAnyState, glide, {{Hostage::Jump, host::AnimatorCondition::Mode::Trigger}}});
+    anim.AddTransition(
+        {host::AnimatorTransition::kAnyState, glide, {{Hostage::Jump, host::AnimatorCondition::Mode::Trigger}}});
     chuteAnim.AddParameter("openParachute", host::AnimatorParameterKind::Trigger);
     const int closed = chuteAnim.AddState({"closed", {}});
     const int open = chuteAnim.AddState({"open", {}});
@@ -114,7 +115,8 @@ TEST(Killer, TwoShotsInOneStepKillTheGuardOnceAndFreeTheHostageOnce) {
   EXPECT_EQ(r.deaths(), 1);
   EXPECT_FALSE(r.w.Live("Guard").activeSelf());
   EXPECT_EQ(Currency::freeHostages, 1);
-  EXPECT_EQ(log.Lines("Currency::increaseCurrencyForLevel"), (std::vector<std::string>{"Currency::increaseCurrencyForLevel[10]"}));
+  EXPECT_EQ(log.Lines("Currency::increaseCurrencyForLevel"),
+            (std::vector<std::string>{"Currency::increaseCurrencyForLevel[10]"}));
   EXPECT_TRUE(r.hostage().released);
   EXPECT_TRUE(r.w.Get<host::Rigidbody>("Hostage").isKinematic());
   EXPECT_FALSE(r.w.Get<host::Rigidbody>("Hostage").useGravity());

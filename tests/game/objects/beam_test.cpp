@@ -61,8 +61,8 @@ struct BeamRig {
 
 ::testing::AssertionResult Near(const Vec3& a, const Vec3& b) {
   if (glm::all(glm::lessThanEqual(glm::abs(a - b), Vec3(1e-4f)))) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", "
-                                       << b.y << ", " << b.z << ")";
+  return ::testing::AssertionFailure() << "(" << a.x << ", " << a.y << ", " << a.z << ") is not (" << b.x << ", " << b.y
+                                       << ", " << b.z << ")";
 }
 
 TEST(Beam, EndsOnTheFirstSolidSurfaceAndStretchesItsTexturesAFrameLate) {

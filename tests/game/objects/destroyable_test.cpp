@@ -98,9 +98,7 @@ struct PaneRig {
     w.Play();
   }
   Glass& glass() { return w.Get<Glass>("Pane"); }
-  bool Broken() {
-    return !w.Get<host::MeshRenderer>("Pane").enabled() && !w.Get<host::BoxCollider>("Pane").enabled();
-  }
+  bool Broken() { return !w.Get<host::MeshRenderer>("Pane").enabled() && !w.Get<host::BoxCollider>("Pane").enabled(); }
   host::Rigidbody& shard(int i) { return w.Get<host::Rigidbody>("Shard" + std::to_string(i)); }
 };
 

@@ -56,7 +56,8 @@ TEST(Structure, CountsItsBlocksAgainstItsThreshold) {
     for (int i : c.dropped) w.Get<Block>(names[i]).DropThisBlock();
     EXPECT_EQ(w.Get<Structure>("tower").dropped(), c.collapsed);
     for (const char* n : names) {
-      const bool droppedByHand = std::find_if(c.dropped.begin(), c.dropped.end(), [&](int i) { return names[i] == n; }) != c.dropped.end();
+      const bool droppedByHand =
+          std::find_if(c.dropped.begin(), c.dropped.end(), [&](int i) { return names[i] == n; }) != c.dropped.end();
       EXPECT_EQ(w.Get<Block>(n)._isDropped, c.collapsed || droppedByHand) << n;
       EXPECT_EQ(w.Get<host::Rigidbody>(n).isKinematic(), !(c.collapsed || droppedByHand)) << n;
     }
@@ -197,9 +198,11 @@ TEST(Structure, ATangleOfSharedBlocksAndCrossCountsCollapsesInTheNestedOrder) {
     for (int i = 0; i < kStructures; ++i) {
       Model& m = model[static_cast<std::size_t>(i)];
       for (int k = pick(3) + 1; k > 0; --k)
-        if (int b = pick(kBlocks); std::find(m.blocks.begin(), m.blocks.end(), b) == m.blocks.end()) m.blocks.push_back(b);
+        if (int b = pick(kBlocks); std::find(m.blocks.begin(), m.blocks.end(), b) == m.blocks.end())
+          m.blocks.push_back(b);
       for (int k = pick(3); k > 0; --k)
-        if (int t = pick(kStructures); t != i && std::find(m.structures.begin(), m.structures.end(), t) == m.structures.end())
+        if (int t = pick(kStructures);
+            t != i && std::find(m.structures.begin(), m.structures.end(), t) == m.structures.end())
           m.structures.push_back(t);
       m.blocksToFall = pick(2) + 1;
       m.structuresToFall = pick(2) + 1;
@@ -209,7 +212,8 @@ TEST(Structure, ATangleOfSharedBlocksAndCrossCountsCollapsesInTheNestedOrder) {
     std::vector<Block*> blocks;
     for (int b = 0; b < kBlocks; ++b) blocks.push_back(&w.AddBlock("b" + std::to_string(b), {b * 2.0f, 0.5f, 0}));
     std::vector<Structure*> structures;
-    for (int i = 0; i < kStructures; ++i) structures.push_back(&w.Object("s" + std::to_string(i)).AddComponent<Structure>());
+    for (int i = 0; i < kStructures; ++i)
+      structures.push_back(&w.Object("s" + std::to_string(i)).AddComponent<Structure>());
     for (int i = 0; i < kStructures; ++i) {
       const Model& m = model[static_cast<std::size_t>(i)];
       Structure& s = *structures[static_cast<std::size_t>(i)];

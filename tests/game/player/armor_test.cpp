@@ -41,7 +41,8 @@ void DressCharacter(host::Scene& scene, host::GameObject& character, Armor* armo
     ArmorBlock block;
     block.UpgradeType = part.kind;
     block.armorEnableVFX = &child("VFX", o).AddComponent<host::ParticleSystem>();
-    for (int i = 0; i < part.renderers; ++i) block.armorParts.emplace_back(&child("Mesh", o).AddComponent<host::SkinnedMeshRenderer>());
+    for (int i = 0; i < part.renderers; ++i)
+      block.armorParts.emplace_back(&child("Mesh", o).AddComponent<host::SkinnedMeshRenderer>());
     if (part.springBone) block.springBone = &child("Bone", o, {0, 0.2f, 0}).AddComponent<host::SpringBone>();
     armor->_armorBlocks.push_back(block);
   }

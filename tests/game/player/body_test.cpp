@@ -255,8 +255,7 @@ TEST(Body, DamageAfterAWinLowersHealthButDoesNotKillUntilTheNextLoad) {
   EXPECT_TRUE(p.rigidbody->isKinematic());
   EXPECT_EQ(host::Haptics::record().total, 0);
   w.world().RunSeconds(level.timeBeforeWinScreen);
-  EXPECT_EQ(log.Lines("UIManager::enableScreen"),
-            (std::vector<std::string>{R"(UIManager::enableScreen["WinScreen"])"}))
+  EXPECT_EQ(log.Lines("UIManager::enableScreen"), (std::vector<std::string>{R"(UIManager::enableScreen["WinScreen"])"}))
       << "the win screen, and never the lose screen";
   EXPECT_EQ(log.Count("Level::endThisLevel"), 0);
   EXPECT_EQ(SceneController::LevelNumber, 1) << "advanced once, by the win";

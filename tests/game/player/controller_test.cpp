@@ -234,9 +234,9 @@ TEST(Controller, ALevelLoadPlacesTheRigAndAnnouncesTheBody) {
   p.center->SetPosition({1.0f, 2.0f, 3.0f});
   test_support::ChannelLog log;
   w.Load(7.0f, {-20.0f, 25.0f}, {0.0f, 4.0f});
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Level::loadedLevel[]",
-                                                    R"(SceneController::loaded["Center",7,[-20,25],[0,4]])",
-                                                    R"(Controller::sendPlayerTransform["Character"])"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"Level::loadedLevel[]", R"(SceneController::loaded["Center",7,[-20,25],[0,4]])",
+                                      R"(Controller::sendPlayerTransform["Character"])"}));
   EXPECT_NEAR(glm::distance(p.rig->position(), Vec3(1.0f, 2.0f, -4.0f)), 0.0f, 1e-5f);
   EXPECT_EQ(p.rig->localRotation(), host::Quat(1, 0, 0, 0));
   EXPECT_EQ(p.controller->orbitTarget(), Vec2(0.0f));

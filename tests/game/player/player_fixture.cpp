@@ -12,7 +12,8 @@
 namespace player_test {
 namespace {
 
-host::GameObject& Child(host::Scene& scene, const char* name, host::GameObject& parent, host::Vec3 at = host::Vec3(0.0f)) {
+host::GameObject& Child(host::Scene& scene, const char* name, host::GameObject& parent,
+                        host::Vec3 at = host::Vec3(0.0f)) {
   host::GameObject& o = scene.CreateObject(name, &parent.node());
   o.node().SetLocalPosition(at);
   return o;

@@ -56,8 +56,7 @@ class PlayerWorld {
   Player& player() { return player_; }
 
   /// Announces the stand-in level: Level::loadedLevel, then SceneController::loaded.
-  void Load(float distance = 10.0f, host::Vec2 rotationLimit = {-40.0f, 40.0f},
-            host::Vec2 heightLimit = {-5.0f, 5.0f});
+  void Load(float distance = 10.0f, host::Vec2 rotationLimit = {-40.0f, 40.0f}, host::Vec2 heightLimit = {-5.0f, 5.0f});
 
   /// The pointer for the next frame (screen pixels), then one frame.
   void Frame(host::Vec2 pointer, bool down);

@@ -160,7 +160,8 @@ TEST_F(FpsCounter, WindowsCloseAtOrPast0_3sAndShowTheMeanRate) {
     int closesOn;
     const char* shows;
   };
-  for (const Case& c : {Case{0.1f, 3, "10"}, Case{0.02f, 16, "50"}, Case{0.016f, 19, "62"}, Case{1.0f / 60.0f, 18, "59"}}) {
+  for (const Case& c :
+       {Case{0.1f, 3, "10"}, Case{0.02f, 16, "50"}, Case{0.016f, 19, "62"}, Case{1.0f / 60.0f, 18, "59"}}) {
     Make(c.frame);
     for (int i = 1; i < c.closesOn; ++i) {
       world->Step();

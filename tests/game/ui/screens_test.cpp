@@ -93,7 +93,8 @@ TEST_F(MenuFixture, StartPublishesLevelStartThenTheInGameScreen) {
   Show(menu);
   test_support::ChannelLog log;
   menu.OnStartClick();
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Level::startThisLevel[]", "UIManager::enableScreen[\"InGameScreen\"]"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"Level::startThisLevel[]", "UIManager::enableScreen[\"InGameScreen\"]"}));
 }
 
 TEST_F(MenuFixture, SettingsButtonTogglesTheTabAndShowingKeepsIt) {
@@ -165,7 +166,8 @@ TEST_F(WinFixture, NextLoadsAnotherLevelThenTheMenu) {
   Show(win);
   test_support::ChannelLog log;
   win.OnNextClick();
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{"Level::loadAnotherLevel[]", "UIManager::enableScreen[\"MainMenuScreen\"]"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"Level::loadAnotherLevel[]", "UIManager::enableScreen[\"MainMenuScreen\"]"}));
 }
 
 class LoseFixture : public ScreenFixture {

@@ -44,8 +44,8 @@ struct Rig {
     animator.AddState({"Idle", {}, 1.0f, 0});
     host::AnimatorState shoot{"Shoot", {}, 1.0f, kRate};
     shoot.clip.length = 1.0f;
-    shoot.clip.tracks.push_back({&arm.node(), AnimationTrack::Property::LocalPosition,
-                                 {{0.0f, Vec3(0.0f)}, {1.0f, Vec3(0.0f, 0.0f, 1.0f)}}});
+    shoot.clip.tracks.push_back(
+        {&arm.node(), AnimationTrack::Property::LocalPosition, {{0.0f, Vec3(0.0f)}, {1.0f, Vec3(0.0f, 0.0f, 1.0f)}}});
     shoot.clip.events.push_back(host::AnimationEvent::Bind<&Counter::Fire>(0.5f, counter));
     animator.AddState(std::move(shoot));
     host::AnimatorState jump{"Jump", {}, 1.0f, 0};

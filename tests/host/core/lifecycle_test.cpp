@@ -68,9 +68,9 @@ TEST(Lifecycle, SetActiveRunsEnableAndDisableAtOnceAcrossChildren) {
 
   parent.SetActive(true);
   scene.Step(kFrame);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"parent.OnEnable", "child.OnEnable", "parent.Start", "child.Start",
-                                               "parent.Update", "child.Update", "parent.LateUpdate",
-                                               "child.LateUpdate"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"parent.OnEnable", "child.OnEnable", "parent.Start", "child.Start",
+                                      "parent.Update", "child.Update", "parent.LateUpdate", "child.LateUpdate"}));
 }
 
 TEST(Lifecycle, ComponentOnInactiveObjectAwakesButEnablesOnlyWhenActivated) {

@@ -23,7 +23,9 @@ Mat4 FreshMatrix(const Node& n) {
                      glm::scale(Mat4(1.0f), n.localScale());
   return n.parent() ? FreshMatrix(*n.parent()) * local : local;
 }
-Quat FreshRotation(const Node& n) { return n.parent() ? FreshRotation(*n.parent()) * n.localRotation() : n.localRotation(); }
+Quat FreshRotation(const Node& n) {
+  return n.parent() ? FreshRotation(*n.parent()) * n.localRotation() : n.localRotation();
+}
 Vec3 FreshScale(const Node& n) { return n.parent() ? FreshScale(*n.parent()) * n.localScale() : n.localScale(); }
 Vec3 FreshPosition(const Node& n) {
   return n.parent() ? Vec3(FreshMatrix(*n.parent()) * host::Vec4(n.localPosition(), 1.0f)) : n.localPosition();

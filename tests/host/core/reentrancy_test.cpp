@@ -73,8 +73,8 @@ TEST_F(PoolTree, AChildLeavingDuringItsParentsDeactivationDoesNotMakeItsSiblingB
 TEST_F(PoolTree, WhatMovesAwayDuringTheFlushStillGetsItsWholeGoodbyeAndLeavesNoLinkBehind) {
   scene.Destroy(parent);
   scene.Step(kFrame);
-  EXPECT_EQ(g_calls, (std::vector<std::string>{"first.OnDisable", "second.OnDisable", "first.OnDestroy",
-                                               "second.OnDestroy"}));
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"first.OnDisable", "second.OnDisable", "first.OnDestroy", "second.OnDestroy"}));
   EXPECT_EQ(pool.node().childCount(), 0) << "the pool keeps no link to a freed node";
   EXPECT_EQ(scene.liveObjectCount(), 1u);
 }

@@ -111,7 +111,8 @@ TEST_F(Routines, StoppedByHandleDeactivationOrDestructionNeverResumes) {
   runner->StartRoutine(runner->AfterSeconds(0.1f));
   scene.Destroy(*go);
   Frames(10);
-  EXPECT_TRUE(std::none_of(g_events.begin(), g_events.end(), [](const std::string& e) { return e.rfind("seconds", 0) == 0; }));
+  EXPECT_TRUE(
+      std::none_of(g_events.begin(), g_events.end(), [](const std::string& e) { return e.rfind("seconds", 0) == 0; }));
 }
 
 // The owner keeps count of its routines to skip the search when it has none: routines that end
@@ -120,7 +121,7 @@ TEST_F(Routines, RoutinesEndingEachWayLeaveTheirSiblingStoppableByDeactivation) 
   for (int way = 0; way < 3; ++way) {
     runner->resumed = 0;
     switch (way) {
-      case 0: runner->StartRoutine(runner->AfterSeconds(0.0f)); break;  // ends by returning
+      case 0: runner->StartRoutine(runner->AfterSeconds(0.0f)); break;                 // ends by returning
       case 1: runner->StopRoutine(runner->StartRoutine(runner->EveryFrame())); break;  // from outside
       case 2: runner->handle = runner->StartRoutine(runner->StopsItself()); break;     // from inside
     }
@@ -149,8 +150,8 @@ TEST_F(Routines, ARoutineGoingFromWaitToWaitIsResumedByEachInTurn) {
   Frames(4);
   // 0.02 s is two frames at 60 per second, counted from the frame the wait began in; the
   // waits for time and the next frame end before LateUpdate, the end of the frame after it.
-  EXPECT_EQ(g_events, (std::vector<std::string>{late(f + 1), "a.seconds", late(f + 2), "a.next", late(f + 3),
-                                                "a.end", late(f + 4)}));
+  EXPECT_EQ(g_events, (std::vector<std::string>{late(f + 1), "a.seconds", late(f + 2), "a.next", late(f + 3), "a.end",
+                                                late(f + 4)}));
 }
 
 TEST_F(Routines, InactiveOwnerStartsNothing) {

@@ -33,13 +33,13 @@ TEST_F(JoystickTest, AppearsWhereThePressBeginsAndReportsTheDragOverItsRadius) {
     Vec2 expected;
     bool shown;
   } steps[] = {
-      {{50, 50}, false, {0, 0}, false},            // hovering does nothing
-      {{100, 200}, true, {0, 0}, true},            // appears under the finger
-      {{133.75f, 200}, true, {0.5f, 0}, true},     // half the radius to the right
-      {{100, 132.5f}, true, {0, -1}, true},        // exactly the radius down
+      {{50, 50}, false, {0, 0}, false},                      // hovering does nothing
+      {{100, 200}, true, {0, 0}, true},                      // appears under the finger
+      {{133.75f, 200}, true, {0.5f, 0}, true},               // half the radius to the right
+      {{100, 132.5f}, true, {0, -1}, true},                  // exactly the radius down
       {{300, 400}, true, {0.70710678f, 0.70710678f}, true},  // far out: clamped to the circle
-      {{300, 400}, false, {0, 0}, false},          // released
-      {{400, 800}, true, {0, 0}, true},            // a new press moves the centre
+      {{300, 400}, false, {0, 0}, false},                    // released
+      {{400, 800}, true, {0, 0}, true},                      // a new press moves the centre
       {{400 - 33.75f, 800 + 33.75f}, true, {-0.5f, 0.5f}, true},
   };
   for (const Step& s : steps) {

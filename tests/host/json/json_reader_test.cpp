@@ -36,7 +36,8 @@ TEST(JsonDocument, DuplicateKeysAreFaultsAtTheirEscapedPlace) {
 }
 
 TEST(JsonDocument, SyntaxFaultsGiveTheLibrarysLineAndColumn) {
-  for (const char* text : {"{\n  \"a\": 1,\n}", "{\"a\": tru}", "", "[1] [2]", "\n\n  {\"a\": \"\\u12\"}", "[1,\n2,\n"}) {
+  for (const char* text :
+       {"{\n  \"a\": 1,\n}", "{\"a\": tru}", "", "[1] [2]", "\n\n  {\"a\": \"\\u12\"}", "[1,\n2,\n"}) {
     SCOPED_TRACE(text);
     std::string library;
     try {
@@ -62,13 +63,16 @@ TEST(JsonDocument, SyntaxFaultsGiveTheLibrarysLineAndColumn) {
 }
 
 TEST(JsonDocument, NumbersBeyondADoubleAreAFaultNotAThrow) {
-  for (const char* text : {"{\"x\": 1e999}", "[-1e400]", "{\"a\": {\"b\": [1, 2, 1" "0000000000e999]}}"}) {
+  for (const char* text : {"{\"x\": 1e999}", "[-1e400]",
+                           "{\"a\": {\"b\": [1, 2, 1"
+                           "0000000000e999]}}"}) {
     SCOPED_TRACE(text);
     JsonFaults faults;
     json value;
     EXPECT_FALSE(ParseJson(text, value, faults));
     ASSERT_EQ(faults.count(), 1u);
-    EXPECT_EQ(faults.kept()[0].message.rfind("number out of range at line 1, column ", 0), 0u) << faults.kept()[0].message;
+    EXPECT_EQ(faults.kept()[0].message.rfind("number out of range at line 1, column ", 0), 0u)
+        << faults.kept()[0].message;
   }
 }
 

@@ -87,10 +87,9 @@ TEST(MoveTowards, StepsAndLandsExactly) {
     float step;
     Vec3 expected;
   } cases[] = {
-      {{0, 0, 0}, {10, 0, 0}, 3.0f, {3, 0, 0}},
-      {{0, 0, 0}, {0, 3, 4}, 5.0f, {0, 3, 4}},     // exactly the distance
-      {{0, 0, 0}, {0, 3, 4}, 50.0f, {0, 3, 4}},    // no overshoot
-      {{1, 1, 1}, {1, 1, 1}, 2.0f, {1, 1, 1}},     // already there
+      {{0, 0, 0}, {10, 0, 0}, 3.0f, {3, 0, 0}},   {{0, 0, 0}, {0, 3, 4}, 5.0f, {0, 3, 4}},  // exactly the distance
+      {{0, 0, 0}, {0, 3, 4}, 50.0f, {0, 3, 4}},                                             // no overshoot
+      {{1, 1, 1}, {1, 1, 1}, 2.0f, {1, 1, 1}},                                              // already there
       {{0, 0, 0}, {10, 0, 0}, -2.0f, {-2, 0, 0}},  // a negative step moves away
       {{0, 0, 0}, {10, 0, 0}, 0.0f, {0, 0, 0}},
   };

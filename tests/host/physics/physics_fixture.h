@@ -77,8 +77,8 @@ class PhysicsTest : public ::testing::Test {
   }
   static int Count(const std::string& entry) { return static_cast<int>(std::count(g_log.begin(), g_log.end(), entry)); }
   static int CountWith(const std::string& part) {
-    return static_cast<int>(
-        std::count_if(g_log.begin(), g_log.end(), [&](const std::string& e) { return e.find(part) != std::string::npos; }));
+    return static_cast<int>(std::count_if(g_log.begin(), g_log.end(),
+                                          [&](const std::string& e) { return e.find(part) != std::string::npos; }));
   }
 
   host::Scene scene;

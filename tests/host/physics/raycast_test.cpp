@@ -147,9 +147,9 @@ TEST_F(PhysicsTest, ShapesTakeTheirSizesInWorldUnitsAfterTheNodesScale) {
     float distance;  // negative: a miss
   };
   const Ray rays[] = {
-      {0.0f, 0.0f, 4.0f},   {0.0f, 0.6f, -1.0f},   // the box is 2 deep, 1 high
-      {10.0f, 0.0f, 4.25f}, {10.0f, 0.8f, -1.0f},  // the ball
-      {20.0f, 0.9f, 4.7f},  {20.0f, 1.05f, -1.0f}, // the upper cap ends at 1
+      {0.0f, 0.0f, 4.0f},   {0.0f, 0.6f, -1.0f},    // the box is 2 deep, 1 high
+      {10.0f, 0.0f, 4.25f}, {10.0f, 0.8f, -1.0f},   // the ball
+      {20.0f, 0.9f, 4.7f},  {20.0f, 1.05f, -1.0f},  // the upper cap ends at 1
       {30.0f, 2.9f, 4.7f},  {30.0f, -1.05f, -1.0f},
   };
   for (const Ray& r : rays) {

@@ -22,7 +22,6 @@
 #include <thread>
 #include <vector>
 
-
 namespace host {
 namespace {
 
@@ -160,7 +159,8 @@ TEST_F(PreferencesTest, UnreadableFileIsKeptAsideAndDefaultsUsed) {
       {"empty", "", "not JSON"},
       {"over 1 MiB", huge, "is 1048588 bytes, over the limit of 1 MiB"},
       {"number too large", "{\"Coins\": 120, \"x\": 1e999}", "number out of range at line 1, column 25: 1e999"},
-      {"nested too deep", deep, "/x/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nested deeper than 32"},
+      {"nested too deep", deep,
+       "/x/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0/0: nested deeper than 32"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -403,7 +403,8 @@ std::map<std::string, std::string> PreferencesTest::Listing() const {
   std::map<std::string, std::string> files;  // path -> content, or the kind of a non-file
   for (const auto& entry : fs::recursive_directory_iterator(dir_)) {
     const auto type = entry.symlink_status().type();
-    files[entry.path().string()] = type == fs::file_type::regular ? ReadText(entry.path()) : "<" + std::to_string(int(type)) + ">";
+    files[entry.path().string()] =
+        type == fs::file_type::regular ? ReadText(entry.path()) : "<" + std::to_string(int(type)) + ">";
   }
   return files;
 }
@@ -520,7 +521,8 @@ TEST_F(PreferencesTest, SetIntsWritesItsKeysInOneWrite) {
   // A write that dies (the hook throwing stands for it) leaves every key as it was.
   Preferences::Testing::SetBeforeRename([](const fs::path&) -> bool { throw std::runtime_error("killed"); });
   EXPECT_THROW(Preferences::SetInts({{"Level", 4}, {"Coins", 90}, {"LevelCount", 2}}), std::runtime_error);
-  EXPECT_EQ(nlohmann::json::parse(ReadText(path_)), nlohmann::json::parse(R"({"Level": 3, "Coins": 60, "LevelCount": 1})"));
+  EXPECT_EQ(nlohmann::json::parse(ReadText(path_)),
+            nlohmann::json::parse(R"({"Level": 3, "Coins": 60, "LevelCount": 1})"));
 }
 
 TEST_F(PreferencesTest, AnUnreadableFileThatCannotBeKeptAsideIsNeverOverwritten) {

@@ -38,7 +38,7 @@ TEST_F(GatherTest, RenderersThatDrawGoByShapeAndSeeThroughOnesFarToNear) {
   Mesh("Ball", MeshShape::Sphere, {0, 0, 1, 1}, {2, 0, 5});
   Mesh("Near", MeshShape::Box, {1, 1, 1, 0.5f}, {0, 0, 2});
   Mesh("Far", MeshShape::Capsule, {1, 1, 1, 0.5f}, {0, 0, 40});
-  Mesh("Clear", MeshShape::Box, {1, 1, 1, 0.0f}, {0, 0, 3});      // fully clear: nothing to draw
+  Mesh("Clear", MeshShape::Box, {1, 1, 1, 0.0f}, {0, 0, 3});  // fully clear: nothing to draw
   Mesh("Off", MeshShape::Box, {1, 1, 1, 1}, {0, 0, 3}).SetEnabled(false);
   Mesh("Hidden", MeshShape::Box, {1, 1, 1, 1}, {0, 0, 3}).gameObject().SetActive(false);
   GameObject& eye = scene_.Create("Eye");

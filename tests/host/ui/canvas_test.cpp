@@ -25,11 +25,11 @@ TEST(Canvas, FitsTheWholeReferenceAreaAndGrowsAlongTheSpareAxis) {
     float scale;
     Vec2 canvas;
   } cases[] = {
-      {{540, 960}, 0.5f, {1080, 1920}},    // the portrait window: exactly half
+      {{540, 960}, 0.5f, {1080, 1920}},  // the portrait window: exactly half
       {{1080, 1920}, 1.0f, {1080, 1920}},
-      {{1080, 960}, 0.5f, {2160, 1920}},   // wider: the height decides, the canvas widens
-      {{540, 1920}, 0.5f, {1080, 3840}},   // taller: the width decides, the canvas heightens
-      {{0, 0}, 1.0f, {0, 0}},              // a minimised window divides by nothing
+      {{1080, 960}, 0.5f, {2160, 1920}},  // wider: the height decides, the canvas widens
+      {{540, 1920}, 0.5f, {1080, 3840}},  // taller: the width decides, the canvas heightens
+      {{0, 0}, 1.0f, {0, 0}},             // a minimised window divides by nothing
   };
   for (const Case& c : cases) {
     EXPECT_FLOAT_EQ(Canvas::ScaleFor(c.screen), c.scale) << c.screen.x << "x" << c.screen.y;
@@ -97,7 +97,11 @@ TEST(Canvas, WalksActiveWidgetsParentsFirstWithTheirRectangles) {
 TEST(Image, FillAmountStaysWithinZeroAndOne) {
   Image image;
   EXPECT_FLOAT_EQ(image.fillAmount(), 1.0f);
-  for (auto [in, out] : {std::pair{0.25f, 0.25f}, {-3.0f, 0.0f}, {7.0f, 1.0f}, {0.0f, 0.0f}, {1.0f, 1.0f},
+  for (auto [in, out] : {std::pair{0.25f, 0.25f},
+                         {-3.0f, 0.0f},
+                         {7.0f, 1.0f},
+                         {0.0f, 0.0f},
+                         {1.0f, 1.0f},
                          {std::numeric_limits<float>::quiet_NaN(), 0.0f}}) {
     image.SetFillAmount(in);
     EXPECT_FLOAT_EQ(image.fillAmount(), out) << in;
