@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 
@@ -160,9 +161,10 @@ bool Autoplay::InFire(const host::Node& owner, const host::Vec3& point) const {
 
 host::Vec2 Autoplay::SteerFor(const Choice& choice, const host::Vec2& markerAt) {
   const double now = host::Time::time();
-  // The marker stops short of the target when the aim and the orbit are at their limits
-  // (the target too low from this side): turning round the level brings it within reach.
-  const float gap = glm::distance(choice.at, markerAt);
+  // The marker stops short of the target, above or below it, when the aim and the orbit are
+  // at their pitch and height limits (the target too low from this side): turning round the
+  // level brings it within reach. Sideways the orbit has no limit, so only height counts.
+  const float gap = std::abs(choice.at.y - markerAt.y);
   if (gap < closestGap_ - kGapProgress) {
     closestGap_ = gap;
     closerAt_ = now;
@@ -170,7 +172,7 @@ host::Vec2 Autoplay::SteerFor(const Choice& choice, const host::Vec2& markerAt) 
   if (gap > kGapProgress * 4.0f && now - closerAt_ > kStallSeconds) {
     if (!climbing_) side_ = -side_;
     climbing_ = true;
-    return choice.at + host::Vec2(side_ * kDodge * 2.0f, 0.0f);
+    return host::Vec2(markerAt.x + side_ * kDodge * 2.0f, choice.at.y);
   }
   if (!choice.owner || InFire(*choice.owner, choice.point)) {
     fireClearAt_ = now;
@@ -300,7 +302,11 @@ void Autoplay::Play() {
   const host::Camera* eye = scene_->player().camera.Get();
   const host::Node* centre = level ? level->levelCenter.Get() : nullptr;
   const bool low = eye && centre && eye->node().position().y < centre->position().y;
-  host::Vec2 step = found ? (aimAt - markerAt) * kGain : host::Vec2(kSearchStep, low ? kRiseStep : 0.0f);
+  // Searching turns the way the last target lay: one that slips behind a tower as the player
+  // turns towards it comes back into view further round, not by turning back.
+  if (found && std::abs(aimAt.x - markerAt.x) > kEdge * 0.5f) searchSide_ = aimAt.x < markerAt.x ? -1.0f : 1.0f;
+  host::Vec2 step =
+      found ? (aimAt - markerAt) * kGain : host::Vec2(kSearchStep * searchSide_, low ? kRiseStep : 0.0f);
   const float length = glm::length(step);
   if (length > kMaxStep) step *= kMaxStep / length;
   const host::Vec2 next = pointer_ + step;

@@ -13,7 +13,8 @@
 // strike or aim at it), it aims above and beside it, which lifts the player and turns it
 // round until the way is clear; when the marker stops short of the target (the aim and the
 // orbit at their limits), it turns round the level until the target comes within reach.
-// With nothing in view it drags sideways, which turns the player round the level. Runs once per frame in the update phase; what it feeds reaches the game at
+// With nothing in view it drags sideways, which turns the player round the level, the way
+// the last target lay. Runs once per frame in the update phase; what it feeds reaches the game at
 // the next frame's latch.
 #pragma once
 
@@ -90,6 +91,7 @@ class Autoplay {
   double fireClearAt_ = 0.0;  // when the shots last had a way to the target
   float side_ = -1.0f;        // which way to turn while clearing the way
   bool climbing_ = false;
+  float searchSide_ = 1.0f;  // which way searching turns: the way the last target lay
   float closestGap_ = 0.0f;  // the marker's closest approach to the target, pixels
   double closerAt_ = 0.0;    // when it last came closer
   // Kept to reuse their room from frame to frame.

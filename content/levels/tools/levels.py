@@ -84,8 +84,8 @@ def describe(Level):
     # 5. The first boss: big, slow, on a keep of its own; a guard of riflemen.
     l = new("the-warden", 5, distance=15, pitch_max=35, height_span=5, money=90,
             teaches=("boss",))
-    _, top = l.tower(0, 3, 3, size=1.5)
-    l.enemy(0, top, 3, boss=True, hp=60, reward=25, every=2.5, first=2.0, damage=2, loot="body", health=2)
+    _, top = l.tower(0, 3, 2, size=1.5)
+    l.enemy(0, top, 3, boss=True, hp=40, reward=25, every=2.5, first=2.0, damage=2, loot="body", health=2)
     for x, z in ring(3, 5, 120):
         l.enemy(x, 0, z, every=2.2, first=1.5, spread=1.0)
 
@@ -193,9 +193,9 @@ def describe(Level):
         hspan = [5, 6, 4, 5, 7][n % 5]
         l = new(NAMES[n - 16], n, distance=d, pitch_max=pmax, height_span=hspan,
                 money=80 + 5 * n, loot_limit=6, win_delay=1.5 if boss else 1.0)
-        count = 3 + round(tier * 3) - (1 if dip else 0) - (1 if boss else 0)
+        count = min(5, 3 + round(tier * 3)) - (1 if dip else 0) - (1 if boss else 0)
         spots = Spots(layout, count, 4.5 + rng.random(), rng)
-        hp = (24 + round(tier * 24)) if beam else 14
+        hp = (24 + round(tier * 16)) if beam else 14
         kinds = ["Bullet", "Grenade", "Rocket", "Box"]
         for i, (x, z) in enumerate(spots):
             kind = kinds[(i + n) % 4] if tier > 0.1 else kinds[i % 3]
@@ -212,9 +212,9 @@ def describe(Level):
             _, top2 = l.tower(0, 0, 3, base=top, on=[low])
             l.enemy(0, top2, 0, hp=hp, every=2.0, first=1.5, spread=1.0)
         if boss:
-            _, top = l.tower(0, 0, 3, size=1.5)
+            _, top = l.tower(0, 0, 2, size=1.5)
             l.enemy(0, top, 0, boss=True, kind=["Rocket", "Box", "Grenade", "Box", "Rocket"][(n // 5) % 5],
-                    animated=(n // 5) % 2 == 1, hp=(100 + 10 * (n // 5)) if beam else 60, reward=30 + n,
+                    animated=(n // 5) % 2 == 1, hp=(70 + 4 * (n // 5)) if beam else 60, reward=30 + n,
                     every=2.6, first=2.0, damage=2, health=3)
         parts = list(BEAM_LOOT) if beam else ["head", "body", "leg"]
         per = 2 if beam else 1
