@@ -189,7 +189,8 @@ host::Vec2 Autoplay::SteerFor(const Choice& choice, const host::Vec2& markerAt) 
 
 void Autoplay::Consider(Choice& choice, int rank, float distance, const host::Vec3& point, const host::Node* owner,
                         host::ObjectId id, bool nothingBetween) const {
-  if (id == skipped_ && host::Time::time() < skippedUntil_) return;
+  for (const Skip& skip : skipped_)
+    if (skip.id == id && host::Time::time() < skip.until) return;
   // What the bot already aims at keeps its attention within its rank while it stays in view.
   const bool held = id == target_;
   const bool better = !choice.found || rank < choice.rank ||
@@ -290,8 +291,11 @@ void Autoplay::Play() {
     closestGap_ = std::numeric_limits<float>::max();
   }
   if (choice.found && host::Time::time() - heldSince_ > kGiveUpSeconds) {
-    skipped_ = chosen;
-    skippedUntil_ = host::Time::time() + kGiveUpSeconds;
+    // Several at once: two targets given up on in turn must not bring each other back.
+    Skip* oldest = &skipped_.front();
+    for (Skip& skip : skipped_)
+      if (skip.until < oldest->until) oldest = &skip;
+    *oldest = {chosen, host::Time::time() + kGiveUpSeconds};
   }
   target_ = chosen;
   const bool found = choice.found;

@@ -18,6 +18,7 @@
 // the next frame's latch.
 #pragma once
 
+#include <array>
 #include <vector>
 
 #include "content/main_scene.h"
@@ -86,8 +87,11 @@ class Autoplay {
   bool down_ = false;
   host::ObjectId target_;  // what is aimed at, kept while it stays in view
   double heldSince_ = 0.0;
-  host::ObjectId skipped_;  // given up on until skippedUntil_
-  double skippedUntil_ = 0.0;
+  struct Skip {
+    host::ObjectId id;
+    double until = 0.0;
+  };
+  std::array<Skip, 4> skipped_{};  // given up on, each until its time
   double fireClearAt_ = 0.0;  // when the shots last had a way to the target
   float side_ = -1.0f;        // which way to turn while clearing the way
   bool climbing_ = false;
