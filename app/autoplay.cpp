@@ -248,7 +248,10 @@ void Autoplay::Play() {
     int alive = 0;
     for (const Enemy* enemy : enemies_) alive += enemy->isDead() ? 0 : 1;
 
-    if (body->hp() < body->health - 0.5f) {
+    const Guns* guns = scene_->guns().guns.Get();
+    // A heart the beam is held on was seen to hang on for minutes untaken: in beam mode the
+    // bot leaves hearts alone and fights on.
+    if (body->hp() < body->health - 0.5f && !(guns && guns->beamMode())) {
       pickups_.clear();
       level->gameObject().GetComponentsInChildren(pickups_);
       for (const Health* pickup : pickups_)
@@ -257,7 +260,6 @@ void Autoplay::Play() {
                    pickup->Id(), true);
     }
 
-    const Guns* guns = scene_->guns().guns.Get();
     const bool blocksBreak = guns && (guns->beamMode() || guns->gunsLevel() >= guns->levelToDestroyBlocks);
     if (blocksBreak) {
       blocks_.clear();

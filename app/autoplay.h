@@ -4,8 +4,8 @@
 // only through the pointer and the screens' buttons. On a screen with a way forward it looks
 // for a moment, then presses on (start, next, retry); in play it holds the pointer down (the
 // guns fire while held) and drags so the aim marker slides onto what matters most: a TNT about
-// to reach the player, a health pickup when hurt, a destroyable block whose fall would kill
-// the enemies on it (once the guns break blocks: one shot beats many), a hostage's guard
+// to reach the player, a health pickup when hurt (not in beam mode), a destroyable block whose
+// fall would kill the enemies on it (once the guns break blocks: one shot beats many), a hostage's guard
 // while the last enemy still stands, the enemies (the boss last), pressing again from the
 // middle when the drag nears the screen's edge. A target that will not end in six seconds is
 // left alone for as long. When the eye sees the target but the shots from the guns cannot
