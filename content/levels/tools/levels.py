@@ -236,7 +236,7 @@ def describe(Level):
                 hx, hz = ring(1, 3, a)[0]
                 if l.free(hx, hz, 0.5) and l.free(round(hx + 0.8, 2), round(hz - 0.5, 2), 0.5):
                     break
-            ex, ez = ring(1, l.ground / 2 - 0.3, a)[0]
+            ex, ez = ring(1, 7.7, a)[0]  # a short run, as in the early levels
             l.hostage(hx, hz, guard_at=(round(hx + 0.8, 2), 0, round(hz - 0.5, 2)), jump=(ex, 0, ez),
                       health=2 if n % 2 else None)
         if n % 4 == 2 or n == 37:

@@ -22,7 +22,8 @@ CAMERA_UP, CAMERA_BACK = 3.6, 4.2
 AIM_PIVOT_UP, AIM_AHEAD, AIM_TURN = 1.2, 4.0, 10.0  # the aim marker: up from the rig, ahead, most turn
 GROUND_TOP = 0.0
 EYE_CLEARANCE = 1.5  # the eye stays this far above the ground slab
-RIG_LOWEST = -0.5  # the rig's foot may sink this far below the ground's top, beside the slab
+RIG_LOWEST = 0.0  # the rig's feet stay on or above the ground's top at every pitch and height
+GROUND_MARGIN = 2.0  # the ground reaches this far past the orbit all round
 AIM_REACH = 50.0  # an enemy gun's sight, and the player's aim ray
 
 PROJECTILES = ("Bullet", "Grenade", "Rocket", "Box")
@@ -31,7 +32,7 @@ PROJECTILES = ("Bullet", "Grenade", "Rocket", "Box")
 class Level:
     """One level as it is being described: every helper appends to its lists."""
 
-    def __init__(self, name, *, distance, pitch_max, height_span, color, ground=16,
+    def __init__(self, name, *, distance, pitch_max, height_span, color, ground=None,
                  money=50, loot_limit=3, win_delay=1.0, teaches=()):
         self.name = name
         self.values = {
@@ -44,10 +45,11 @@ class Level:
             "heightLimit": [1, 1 + height_span],
             "blockColor": list(color),
         }
-        self.ground = ground
+        # The player stands on the ground wherever the orbit takes them.
+        self.ground = ground if ground is not None else round(2 * (distance + GROUND_MARGIN))
         self.height_span = height_span
         self.teaches = teaches
-        self.blocks = [{"id": "ground", "position": [0, -0.5, 0], "size": [ground, 1, ground]}]
+        self.blocks = [{"id": "ground", "position": [0, -0.5, 0], "size": [self.ground, 1, self.ground]}]
         self.structures, self.enemies, self.loot, self.pickups = [], [], [], []
         self.hostages, self.panes = [], []
         self._counts = {}
