@@ -290,6 +290,8 @@ def check(level):
                 faults.append(f"the eye sinks to {eye:.2f} at pitch {pitch}, height {h}")
             if h + d * math.sin(math.radians(pitch)) < RIG_LOWEST - 1e-9:
                 faults.append(f"the player sinks below the ground at pitch {pitch}, height {h}")
+    if level.ground / 2 < d + 0.35:  # the player's radius, off the edge
+        faults.append(f"the ground ({level.ground} wide) ends inside the orbit ({d} from the centre)")
     for what, at in targets(level):
         if not reachable(level, *at):
             faults.append(f"{what} at {list(at)} is out of the aim's reach")
