@@ -1,5 +1,7 @@
 #include "app/autoplay.h"
 
+#include <cmath>
+#include <limits>
 #include <optional>
 
 #include <glm/geometric.hpp>
@@ -46,6 +48,14 @@ constexpr float kSearchStep = 6.0f;  // pixels per frame when nothing is in view
 constexpr float kRiseStep = 2.0f;    // pixels per frame upwards while searching from a low eye
 // Aim this far above an enemy's feet: below its gun, which would stop a shot unharmed.
 constexpr float kChest = 0.6f;
+// While the shots' way is blocked, the marker is steered this far above and beside the
+// target (pixels): far enough to leave the aim's window, so the player climbs and orbits.
+constexpr float kClimb = 140.0f;
+constexpr float kDodge = 90.0f;
+// The marker counts as closing on its target while its gap shrinks by this many pixels at
+// least once every kStallSeconds.
+constexpr float kGapProgress = 6.0f;
+constexpr double kStallSeconds = 1.0;
 
 }  // namespace
 
@@ -93,12 +103,14 @@ bool Autoplay::OnScreen(const host::Vec3& world, host::Vec2& out) const {
 
 namespace {
 
-// What the eye stops on: glass lets it through (a shot breaks the pane on its way).
-std::optional<host::RaycastHit> Look(host::Vec3 from, const host::Vec3& to, float beyond) {
+int SeeMask() {
   using namespace game::layers;
-  const int see =
-      host::Physics::AllLayersExcept(Bit(kPlayer) | Bit(kLaser) | Bit(kProjectile) | Bit(kTnt) | Bit(kPickup) |
-                                     Bit(kBlast) | Bit(kHostage) | Bit(kHealth) | Bit(kAim) | Bit(kDebris));
+  return host::Physics::AllLayersExcept(Bit(kPlayer) | Bit(kLaser) | Bit(kProjectile) | Bit(kTnt) | Bit(kPickup) |
+                                        Bit(kBlast) | Bit(kHostage) | Bit(kHealth) | Bit(kAim) | Bit(kDebris));
+}
+
+// What the eye stops on: glass lets it through (a shot breaks the pane on its way).
+std::optional<host::RaycastHit> Look(host::Vec3 from, const host::Vec3& to, float beyond, int see = SeeMask()) {
   for (int panes = 0; panes < 4; ++panes) {
     const float left = glm::distance(to, from) + beyond;
     if (left <= 0.0f) return std::nullopt;
@@ -125,9 +137,60 @@ bool Autoplay::Clear(const host::Vec3& point) const {
   return camera && !Look(camera->node().position(), point, -0.3f);
 }
 
+bool Autoplay::InFire(const host::Node& owner, const host::Vec3& point) const {
+  const Guns* guns = scene_->guns().guns.Get();
+  const host::Camera* camera = scene_->player().camera.Get();
+  if (!guns || !camera) return true;
+  const auto owns = [&owner](const host::RaycastHit& hit) {
+    return &hit.collider->node() == &owner || hit.collider->node().IsChildOf(owner);
+  };
+  // The guns turn to what their aim ray meets first (a hostage or a pickup in front of the
+  // target too): the shots fly there, past the target.
+  using namespace game::layers;
+  const int aimMask = host::Physics::AllLayersExcept(guns->IgnoreMe | Bit(kAim) | Bit(kDebris));
+  const auto aimed = Look(camera->node().position(), point, 1.0f, aimMask);
+  if (aimed && !owns(*aimed)) return false;
+  for (const host::Ref<host::Node>& barrel : {guns->leftGun, guns->rightGun}) {
+    const host::Node* from = barrel.Get();
+    if (!from) continue;
+    const auto hit = Look(from->position(), point, 1.0f);
+    if (!hit || owns(*hit)) return true;
+  }
+  return false;
+}
+
+host::Vec2 Autoplay::SteerFor(const Choice& choice, const host::Vec2& markerAt) {
+  const double now = host::Time::time();
+  // The marker stops short of the target, above or below it, when the aim and the orbit are
+  // at their pitch and height limits (the target too low from this side): turning round the
+  // level brings it within reach. Sideways the orbit has no limit, so only height counts.
+  const float gap = std::abs(choice.at.y - markerAt.y);
+  if (gap < closestGap_ - kGapProgress) {
+    closestGap_ = gap;
+    closerAt_ = now;
+  }
+  if (gap > kGapProgress * 4.0f && now - closerAt_ > kStallSeconds) {
+    if (!climbing_) side_ = -side_;
+    climbing_ = true;
+    return host::Vec2(markerAt.x + side_ * kDodge * 2.0f, choice.at.y);
+  }
+  if (!choice.owner || InFire(*choice.owner, choice.point)) {
+    fireClearAt_ = now;
+    climbing_ = false;
+    return choice.at;
+  }
+  if (now - fireClearAt_ < kBlockedSeconds) return choice.at;
+  // Each new blocked spell turns the other way: a climb alone may stop at the level's
+  // height limit, and one side may be walled.
+  if (!climbing_) side_ = -side_;
+  climbing_ = true;
+  return choice.at + host::Vec2(side_ * kDodge, kClimb);
+}
+
 void Autoplay::Consider(Choice& choice, int rank, float distance, const host::Vec3& point, const host::Node* owner,
                         host::ObjectId id, bool nothingBetween) const {
-  if (id == skipped_ && host::Time::time() < skippedUntil_) return;
+  for (const Skip& skip : skipped_)
+    if (skip.id == id && host::Time::time() < skip.until) return;
   // What the bot already aims at keeps its attention within its rank while it stays in view.
   const bool held = id == target_;
   const bool better = !choice.found || rank < choice.rank ||
@@ -136,7 +199,7 @@ void Autoplay::Consider(Choice& choice, int rank, float distance, const host::Ve
   host::Vec2 at(0.0f);
   if (!OnScreen(point, at)) return;
   if (nothingBetween ? !Clear(point) : (owner && !InSight(*owner, point))) return;
-  choice = {true, rank, distance, at, id, held};
+  choice = {true, rank, distance, at, id, held, point, owner};
 }
 
 bool Autoplay::Supports(const Destroyable& block) const {
@@ -185,7 +248,10 @@ void Autoplay::Play() {
     int alive = 0;
     for (const Enemy* enemy : enemies_) alive += enemy->isDead() ? 0 : 1;
 
-    if (body->hp() < body->health - 0.5f) {
+    const Guns* guns = scene_->guns().guns.Get();
+    // A heart the beam is held on was seen to hang on for minutes untaken: in beam mode the
+    // bot leaves hearts alone and fights on.
+    if (body->hp() < body->health - 0.5f && !(guns && guns->beamMode())) {
       pickups_.clear();
       level->gameObject().GetComponentsInChildren(pickups_);
       for (const Health* pickup : pickups_)
@@ -194,7 +260,6 @@ void Autoplay::Play() {
                    pickup->Id(), true);
     }
 
-    const Guns* guns = scene_->guns().guns.Get();
     const bool blocksBreak = guns && (guns->beamMode() || guns->gunsLevel() >= guns->levelToDestroyBlocks);
     if (blocksBreak) {
       blocks_.clear();
@@ -223,21 +288,30 @@ void Autoplay::Play() {
   // A target held too long without an end is left alone for a while (a shot that keeps
   // missing it, a pickup out of the shots' way).
   const host::ObjectId chosen = choice.found ? choice.id : host::ObjectId{};
-  if (chosen != target_) heldSince_ = host::Time::time();
+  if (chosen != target_) {
+    heldSince_ = fireClearAt_ = closerAt_ = host::Time::time();
+    closestGap_ = std::numeric_limits<float>::max();
+  }
   if (choice.found && host::Time::time() - heldSince_ > kGiveUpSeconds) {
-    skipped_ = chosen;
-    skippedUntil_ = host::Time::time() + kGiveUpSeconds;
+    // Several at once: two targets given up on in turn must not bring each other back.
+    Skip* oldest = &skipped_.front();
+    for (Skip& skip : skipped_)
+      if (skip.until < oldest->until) oldest = &skip;
+    *oldest = {chosen, host::Time::time() + kGiveUpSeconds};
   }
   target_ = chosen;
   const bool found = choice.found;
-  const host::Vec2 aimAt = choice.at;
+  const host::Vec2 aimAt = found ? SteerFor(choice, markerAt) : choice.at;
 
   // Searching, the bot also lifts its eye when it has sunk below the level's centre: from down
   // there the ground hides what stands on it.
   const host::Camera* eye = scene_->player().camera.Get();
   const host::Node* centre = level ? level->levelCenter.Get() : nullptr;
   const bool low = eye && centre && eye->node().position().y < centre->position().y;
-  host::Vec2 step = found ? (aimAt - markerAt) * kGain : host::Vec2(kSearchStep, low ? kRiseStep : 0.0f);
+  // Searching turns the way the last target lay: one that slips behind a tower as the player
+  // turns towards it comes back into view further round, not by turning back.
+  if (found && std::abs(aimAt.x - markerAt.x) > kEdge * 0.5f) searchSide_ = aimAt.x < markerAt.x ? -1.0f : 1.0f;
+  host::Vec2 step = found ? (aimAt - markerAt) * kGain : host::Vec2(kSearchStep * searchSide_, low ? kRiseStep : 0.0f);
   const float length = glm::length(step);
   if (length > kMaxStep) step *= kMaxStep / length;
   const host::Vec2 next = pointer_ + step;

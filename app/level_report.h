@@ -1,8 +1,9 @@
 // LevelReport: notes each level played in a run and writes one line per level end to err:
 // the sector, won or lost, the game time since the level started (or loaded, for one that
-// ended before its start), the coin balance after the
-// credit, and for a win the deaths it took. The runner stops a --levels run on its count of
-// wins. A component of the run's scene; it lives as long as the scene.
+// ended before its start), the coin balance after the credit, for a win the deaths it took,
+// and what that attempt cost and fired: the health the player lost, the laser shots fired and
+// those that hit. The runner stops a --levels run on its count of wins. A component of the
+// run's scene; it lives as long as the scene.
 #pragma once
 
 #include <iosfwd>
@@ -11,6 +12,8 @@
 #include "host/core/component.h"
 #include "host/core/ref.h"
 
+class Body;
+class Guns;
 class SceneController;
 
 namespace app {
@@ -22,6 +25,9 @@ class LevelReport final : public host::Component {
 
   /// Names the level played; set before the first level starts.
   host::Ref<SceneController> sceneController;
+  /// The player's body and guns, whose health and shots each attempt counts.
+  host::Ref<Body> body;
+  host::Ref<Guns> guns;
 
   int wins() const { return wins_; }
   int losses() const { return losses_; }
@@ -32,6 +38,9 @@ class LevelReport final : public host::Component {
  private:
   void Started();
   void Finished(bool won);
+  /// Adds what the player's health fell by since the last look.
+  void NoteHealth();
+  void Cost(std::ostream& out) const;
 
   std::ostream* err_;
   int wins_ = 0;
@@ -43,6 +52,11 @@ class LevelReport final : public host::Component {
   bool pending_ = false;  // a level ended this frame: written once its coins are credited
   bool won_ = false;
   double endedAt_ = 0.0;
+  bool playing_ = false;  // between a start and its end: health drops count
+  float lastHp_ = 0.0f;
+  float healthLost_ = 0.0f;  // this attempt's
+  long long shotsAtStart_ = 0, hitsAtStart_ = 0;
+  long long shots_ = 0, hits_ = 0;  // this attempt's, fixed at its end
 };
 
 }  // namespace app

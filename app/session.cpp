@@ -67,6 +67,8 @@ Session::Session(const RunInputs& inputs, bool autoplay, std::ostream& err, bool
   report_ = &levels;
   main_ = content::MainScene::Build(scene_, inputs.levels);
   levels.sceneController = main_.sceneController();
+  levels.body = main_.player().body;
+  levels.guns = main_.guns().guns;
   script_.Attach(main_);
   game::Sounds::SetListener(main_.player().camera);
   if (!script_.empty()) scene_.StartPhaseRoutine(host::DispatchPhase::Update, PressRoutine(&script_));

@@ -40,6 +40,7 @@ struct GunData {
   float range = 300.0f;
   float delayBetweenShots = 0.5f;
   float delayBetweenFirstShot = 0.0f;
+  float firstShotSpread = 0.0f;  // up to this much more first delay, drawn at each first sight
   int damage = 1;
   host::Vec3 gunHole{0.0f, 1.2f, 0.5f};      // muzzle, local to the enemy
   host::Vec3 aimPosition{0.0f, 1.5f, 0.0f};  // origin of the sight ray, local to the enemy

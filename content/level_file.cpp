@@ -278,6 +278,7 @@ void ReadGun(Fields& f, GunData& g) {
   f.Number("range", g.range, Range{0, 10000, true});
   f.Number("delayBetweenShots", g.delayBetweenShots, Range{0, 60, true});
   f.Number("delayBetweenFirstShot", g.delayBetweenFirstShot, Range{0, 60});
+  f.Number("firstShotSpread", g.firstShotSpread, Range{0, 60});
   f.Integer("damage", g.damage, Range{0, 1000});
   f.Vec3("gunHole", g.gunHole, kLocal);
   f.Vec3("aimPosition", g.aimPosition, kLocal);

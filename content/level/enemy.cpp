@@ -66,6 +66,7 @@ Gun& AddGun(host::Scene& scene, Enemy& enemy, const GunData& data) {
   gun.aimPosition = &aim.node();
   gun.delayBetweenShots = data.delayBetweenShots;
   gun.delayBetweenFirstShot = data.delayBetweenFirstShot;
+  gun.firstShotSpread = data.firstShotSpread;
   gun.enemy = &enemy;
   gun.damage = data.damage;
   gun.eProjType = data.eProjType;

@@ -12,6 +12,7 @@
 #include "game/sound/sounds.h"
 #include "game/ui/pointer_movement.h"
 #include "game/weapons/tnt.h"
+#include "host/core/random.h"
 #include "host/core/time.h"
 #include "host/physics/physics.h"
 #include "update_system/update_system_ext.h"
@@ -114,6 +115,7 @@ void Gun::OnSystemUpdate(float) {
   }
   isShooting.Publish(true);
   _timer = delayBetweenFirstShot;
+  if (firstShotSpread > 0.0f) _timer += host::Random::Range(0.0f, firstShotSpread);
   _canSeePlayer = true;
 }
 

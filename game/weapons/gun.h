@@ -31,6 +31,9 @@ class Gun : public host::Component, public UpdateSys::IUpdatable {
   host::Ref<host::Node> aimPosition;
   float delayBetweenShots = 0.5f;
   float delayBetweenFirstShot = 0.0f;
+  /// Up to this many seconds added to the first delay, drawn from the run's seeded generator
+  /// at each first sight, so guns of one level do not all open fire in step.
+  float firstShotSpread = 0.0f;
   host::Ref<Enemy> enemy;
   int damage = 1;
   EProjType eProjType = EProjType::Bullet;

@@ -102,6 +102,7 @@ void Guns::Shoot() {
     if (Laser* shot = pool->GetLaser(barrel->position(), this, _gunsLevel)) {
       shot->node().SetRotation(barrel->rotation());
       game::Sounds::PlayFlat(game::SoundId::LaserShot, 0.8f, pan, (pan < 0.0f) == flip ? 1.06f : 0.97f);
+      ++shotsFired_;
     }
     pan = -pan;
   }

@@ -63,6 +63,11 @@ class Guns : public host::Component, public UpdateSys::IUpdatable {
   float delayBetweenShots() const { return _delayBetweenShots; }
   bool beamMode() const { return _beam; }
   bool shooting() const { return _shooting; }
+  /// Laser shots fired and those that struck an enemy, a guard or a TNT, over the whole run.
+  long long shotsFired() const { return shotsFired_; }
+  long long shotsHit() const { return shotsHit_; }
+  /// A laser shot of these guns struck something that counts as a hit.
+  void NoteHit() { ++shotsHit_; }
 
   void Awake() override;
 
@@ -73,4 +78,7 @@ class Guns : public host::Component, public UpdateSys::IUpdatable {
   void Shoot();
   void ResetGuns();
   void ShowBeam(bool shown);
+
+  long long shotsFired_ = 0;
+  long long shotsHit_ = 0;
 };

@@ -1,6 +1,7 @@
 #include "game/weapons/laser.h"
 
 #include "game/enemies/enemy.h"
+#include "game/hostages/killer.h"
 #include "game/objects/block.h"
 #include "game/pool/pool.h"
 #include "game/sound/sounds.h"
@@ -65,12 +66,19 @@ void Laser::OnSystemUpdate(float) {
 
 void Laser::OnTriggerEnter(host::Collider& other) {
   host::GameObject& object = other.gameObject();
-  if (Enemy* enemy = object.GetComponent<Enemy>())
+  bool hit = true;
+  if (Enemy* enemy = object.GetComponent<Enemy>()) {
     enemy->LoseHealth(ReturnDamage(), false);
-  else if (Tnt* tnt = object.GetComponent<Tnt>())
+  } else if (Tnt* tnt = object.GetComponent<Tnt>()) {
     tnt->Explode();
-  else if (object.GetComponent<Block>())
+  } else if (object.GetComponent<Block>()) {
     game::Sounds::Play(game::SoundId::HitBlock, node().position(), 0.8f, game::Sounds::Variation());
+    hit = false;
+  } else {
+    hit = object.GetComponent<Killer>() != nullptr;  // the guard ends itself on the contact
+  }
+  if (hit)
+    if (Guns* g = guns.Get()) g->NoteHit();
   DestroyLaser();
 }
 

@@ -96,6 +96,8 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
   const fs::path prefs = fs::temp_directory_path() / ("orbit-render-" + std::to_string(::getpid()) + ".json");
   app::RunOptions options;
   options.prefs = prefs.string();
+  // The fixture set: its first level has the two towers looked for below.
+  options.levelsDir = ORBIT_SOURCE_DIR "/tests/support/levels";
   std::ostringstream err;
   app::RunInputs inputs;
   ASSERT_EQ(app::ReadRunInputs(options, inputs, err), app::kExitOk) << err.str();
@@ -144,6 +146,7 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
 
     // Two blocks of the first level, one from each tower, at their centres on screen.
     const content::LevelData& level = inputs.levels.front();
+    ASSERT_GT(level.blocks.size(), 4u);
     for (int block : {1, 4}) {
       const content::BlockData& b = level.blocks[static_cast<std::size_t>(block)];
       const glm::vec2 at = Project(scene, b.position, width, height);

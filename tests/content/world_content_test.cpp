@@ -37,7 +37,7 @@ class WorldContent : public testing::Test {
  protected:
   void SetUp() override {
     host::Preferences::UseMemory();
-    content::LevelSet set = content::ReadLevelDir(ORBIT_LEVELS_SOURCE_DIR);
+    content::LevelSet set = content::ReadLevelDir(ORBIT_TEST_LEVELS_DIR);
     ASSERT_TRUE(set.ok());
     // The hostage yard first, so it is the level played.
     for (const content::LevelData& l : set.levels)

@@ -55,7 +55,8 @@ class Controls : public HeadlessRun {
   std::map<int, json> at_;
 };
 
-std::string Shipped() { return ORBIT_SOURCE_DIR "/content/levels"; }
+// The small level set the tests pin down (the shipped set changes with the game).
+std::string Fixtures() { return ORBIT_SOURCE_DIR "/tests/support/levels"; }
 
 TEST_F(Controls, TheOrbitSettlesWithinAThirdOfASecondOfTheFingerLifting) {
   // A 200 px drag to the right takes the aim out of its window and turns the view; held still
@@ -92,8 +93,8 @@ TEST_F(Controls, HeldDownwardDragsKeepThePlayerOnTheFirstLevelsFloor) {
   script += "{\"frame\": 150, \"down\": false}\n";
   script += Pointer(160, 270, 900, "true");
   for (int f = 161; f <= 170; ++f) script += Pointer(f, 270 - 25 * (f - 160), 900 - 85 * (f - 160));
-  Play(script, 300, Shipped());
-  std::ifstream file(Shipped() + "/01-outpost.json", std::ios::binary);
+  Play(script, 300, Fixtures());
+  std::ifstream file(Fixtures() + "/01-outpost.json", std::ios::binary);
   const json level = json::parse(file);
   ASSERT_EQ(level["blocks"][0]["id"], "ground");
   const double half = level["blocks"][0]["size"][0].get<double>() / 2.0;
@@ -130,12 +131,12 @@ TEST_F(Controls, CheckLevelsRefusesALevelWhoseCameraCanGoUnderItsGround) {
 }
 
 TEST_F(Controls, ADragTowardAnEnemyBringsTheMarkerOntoIt) {
-  // The first shipped level: one enemy on a tower left of the centre, one right, shown at
+  // The first fixture level: one enemy on a tower left of the centre, one right, shown at
   // about (148, 585) and (407, 625) before the aim moves. Drag from the middle toward each,
   // and on past it: the marker goes over it on the way.
-  std::ifstream shipped(Shipped() + "/01-outpost.json", std::ios::binary);
+  std::ifstream fixture(Fixtures() + "/01-outpost.json", std::ios::binary);
   std::ostringstream text;
-  text << shipped.rdbuf();
+  text << fixture.rdbuf();
   Write("levels/01-tiny.json", text.str());
   for (const auto& [x, y, enemy] : {std::tuple{148, 585, "rifleman1"}, std::tuple{407, 625, "rifleman2"}}) {
     SCOPED_TRACE(enemy);

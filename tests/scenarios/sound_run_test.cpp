@@ -44,8 +44,11 @@ long long FirstCue(const std::vector<json>& cues, std::initializer_list<const ch
 }
 
 TEST_F(HeadlessRun, TheFirstLevelIsHeardShotByShotAndTheFanfareFollowsTheWin) {
-  ASSERT_EQ(Game({"--headless", "--autoplay", "--seed", "1", "--seconds", "11", "--prefs", Path("prefs.json"),
-                  "--trace", Path("trace.jsonl"), "--audio-out", Path("run.wav"), "--audio-cues", Path("cues.jsonl")}),
+  // The small test levels: the first is won inside the 11 s with enemy fire early on.
+  const std::string levels = std::string(ORBIT_SOURCE_DIR) + "/tests/support/levels";
+  ASSERT_EQ(Game({"--headless", "--autoplay", "--seed", "1", "--seconds", "11", "--levels-dir", levels, "--prefs",
+                  Path("prefs.json"), "--trace", Path("trace.jsonl"), "--audio-out", Path("run.wav"), "--audio-cues",
+                  Path("cues.jsonl")}),
             0)
       << Read("err.txt");
   const std::vector<json> cues = TraceLines("cues.jsonl");
@@ -59,7 +62,7 @@ TEST_F(HeadlessRun, TheFirstLevelIsHeardShotByShotAndTheFanfareFollowsTheWin) {
     }
   ASSERT_GT(laser, 1);
   ASSERT_GT(enemy, 1);
-  ASSERT_GT(won, 1) << "the bot wins the first shipped level";
+  ASSERT_GT(won, 1) << "the bot wins the first test level";
   EXPECT_EQ(FirstCue(cues, {"win fanfare"}), won);
   // Frame N's sound is the 1/60 s from (N - 1)/60: a shot there is louder than the frame before.
   for (long long frame : {laser, enemy}) {

@@ -1,7 +1,10 @@
 // Whole runs with the world, through the executable and its bot: a tower knocked out from
 // under an enemy too tough to shoot down kills it by the fall and pays its reward; a guard
-// shot first frees its hostage, and the win pays the hostage's reward; the bot wins every
-// shipped level for five seeds, a line per level on stderr.
+// shot first frees its hostage, and the win pays the hostage's reward; the bot wins the test
+// levels for five seeds and every shipped level in order, a line per level on stderr; seeds
+// play different games and a seed the same one.
+#include <algorithm>
+#include <filesystem>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -179,17 +182,55 @@ std::vector<std::string> WonLevels(const std::string& err) {
   return levels;
 }
 
-TEST_F(HeadlessRun, TheBotWinsEveryShippedLevelForFiveSeeds) {
+TEST_F(HeadlessRun, TheBotWinsTheThreeTestLevelsForFiveSeeds) {
+  const std::string levels = std::string(ORBIT_SOURCE_DIR) + "/tests/support/levels";
   for (int seed = 1; seed <= 5; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     std::string err;
-    ASSERT_EQ(Game({"--headless", "--autoplay", "--levels", "3", "--seed", std::to_string(seed), "--prefs",
-                    Path("prefs-" + std::to_string(seed) + ".json")},
+    ASSERT_EQ(Game({"--headless", "--autoplay", "--levels", "3", "--seed", std::to_string(seed), "--levels-dir", levels,
+                    "--prefs", Path("prefs-" + std::to_string(seed) + ".json")},
                    &err),
               0);
     EXPECT_EQ(WonLevels(err), (std::vector<std::string>{"01-outpost", "02-crossfire", "03-hostage-yard"})) << err;
     EXPECT_EQ(err.find("levels won when the run stopped"), std::string::npos) << err;
   }
+}
+
+// The whole shipped set in play order, once; scripts/levels-report plays it for five seeds.
+TEST_F(HeadlessRun, TheBotWinsEveryShippedLevelInOrder) {
+  const std::string levels = std::string(ORBIT_SOURCE_DIR) + "/content/levels";
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(levels))
+    if (entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+  std::sort(names.begin(), names.end());
+  ASSERT_GE(names.size(), 40u);
+  std::string err;
+  ASSERT_EQ(
+      Game({"--headless", "--autoplay", "--levels", std::to_string(names.size()), "--prefs", Path("prefs.json")}, &err),
+      0);
+  EXPECT_EQ(WonLevels(err), names) << err;
+  EXPECT_EQ(err.find("levels won when the run stopped"), std::string::npos) << err;
+}
+
+// The second level's guns draw their first-shot delays from the run's generator: seeds play
+// different games, and a seed plays the same game every time.
+TEST_F(HeadlessRun, SeedsPlayDifferentGamesAndASeedTheSameOne) {
+  const std::string level = Read(std::string(ORBIT_SOURCE_DIR) + "/content/levels/02-hold-steady.json");
+  ASSERT_NE(level.find("firstShotSpread"), std::string::npos);
+  for (int i = 1; i <= 3; ++i) Write("levels/0" + std::to_string(i) + "-tiny.json", level);
+  const auto play = [&](int seed, const std::string& name) {
+    EXPECT_EQ(Game({"--headless", "--autoplay", "--levels", "1", "--levels-dir", Path("levels"), "--seed",
+                    std::to_string(seed), "--prefs", Path(name + ".json"), "--trace", Path(name + ".jsonl")}),
+              0);
+    return Read(name + ".jsonl");
+  };
+  std::vector<std::string> traces;
+  for (int seed = 1; seed <= 5; ++seed) traces.push_back(play(seed, "seed-" + std::to_string(seed)));
+  std::vector<std::string> distinct = traces;
+  std::sort(distinct.begin(), distinct.end());
+  distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+  EXPECT_GE(distinct.size(), 2u);
+  EXPECT_EQ(play(1, "seed-1-again"), traces[0]);
 }
 
 }  // namespace
