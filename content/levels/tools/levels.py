@@ -83,14 +83,15 @@ def describe(Level):
     l = new("first-sight", 1, distance=12, pitch_max=30, height_span=3.5, money=40,
             teaches=("aim",))
     for x, z in ring(4, 4.5, 20):
-        l.enemy(x, 0, z, hp=18, every=2.5, first=2.0, spread=1.0)
+        l.enemy(x, 0, z, hp=18, every=2.5, first=2.0, spread=2.5)
 
     # 2. Hold to fire: tougher figures on low stands, more of them.
     l = new("hold-steady", 2, distance=13, pitch_max=35, height_span=4.5, money=45,
             teaches=("hold to fire",))
+    l.ease = 0.6  # a long hold under fire would cost a new player most of their health
     for i, (x, z) in enumerate(ring(4, 4, 45)):
         _, top = l.tower(x, z, 1 + i % 2)
-        l.enemy(x, top, z, hp=22, every=2.0, first=1.5, spread=1.0)
+        l.enemy(x, top, z, hp=22, every=2.0, first=1.5, spread=3.0)
 
     # 3. A tower that falls when its base goes: three carry the parts that let the guns break
     # the tinted base; the two on the tall tower come down with it.
@@ -247,7 +248,7 @@ def describe(Level):
         if boss:
             _, top = l.tower(0, 0, 2, size=1.5)
             l.enemy(0, top, 0, boss=True, kind=["Rocket", "Box", "Grenade", "Box", "Rocket"][(n // 5) % 5],
-                    animated=(n // 5) % 2 == 1, hp=(60 + 3 * (n // 5)) if beam else 60, reward=30 + n,
+                    animated=(n // 5) % 2 == 1, hp=BOSS_HP.get(n, 60), reward=30 + n,
                     every=2.6, first=2.0, damage=2, health=3)
         parts = list(BEAM_LOOT) if beam else ["head", "body", "leg"]
         per = 2 if beam else 1
@@ -279,9 +280,12 @@ def describe(Level):
                 a = math.atan2(x, -z)
                 l.glass(round(x * 0.7, 2), 1.5, round(z * 0.7, 2), yaw=round(-math.degrees(a), 1))
     for n, level in enumerate(levels, 1):
-        level.pace(pressure_for(n, any(e.get("isBoss") for e in level.enemies)))
+        level.pace(pressure_for(n, any(e.get("isBoss") for e in level.enemies)) * level.ease)
     return levels
 
+
+# The mixed bosses' health, fitted so each boss level is a peak of the curve.
+BOSS_HP = {20: 90, 25: 92, 30: 84, 35: 70, 40: 90}
 
 NAMES = [
     "open-ground", "twin-spires", "beam-test", "lantern-court", "boss-of-bridges", "quiet-mesa",

@@ -52,6 +52,7 @@ class Level:
         self.ground = ground if ground is not None else round(2 * (distance + GROUND_MARGIN))
         self.height_span = height_span
         self.teaches = teaches
+        self.ease = 1.0  # scales the pressure the curve gives this level
         self.blocks = [{"id": "ground", "position": [0, -0.5, 0], "size": [self.ground, 1, self.ground]}]
         self.structures, self.enemies, self.loot, self.pickups = [], [], [], []
         self.hostages, self.panes = [], []
