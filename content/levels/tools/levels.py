@@ -117,7 +117,7 @@ def describe(Level):
     l = new("the-warden", 5, distance=15, pitch_max=35, height_span=5, money=90,
             teaches=("boss",))
     _, top = l.tower(0, 3, 2, size=1.5)
-    l.enemy(0, top, 3, boss=True, hp=55, reward=25, every=2.5, first=2.0, damage=2, loot="body", health=2)
+    l.enemy(0, top, 3, boss=True, hp=65, reward=25, every=2.5, first=2.0, damage=2, loot="body", health=2)
     for x, z in ring(3, 5, 120):
         l.enemy(x, 0, z, every=2.2, first=1.5, spread=1.0)
 
@@ -125,7 +125,7 @@ def describe(Level):
     l = new("tinted-cover", 6, distance=13, pitch_max=30, height_span=4.5, money=55,
             teaches=("destroyable block",))
     for kind, (x, z) in zip(("head", "body", "hand"), ring(3, 3, 0)):
-        l.enemy(x, 0, z, hp=18, every=2.4, first=1.0, spread=1.0, loot=kind)
+        l.enemy(x, 0, z, hp=24, every=2.4, first=1.0, spread=1.0, loot=kind)
         l.wall(round(x * 0.55, 2), round(z * 0.55, 2), 0, 2, 1, yaw=round(math.degrees(math.atan2(x, -z)), 1))
     for x, z in ((-4.5, 3), (4.5, 3)):
         _, top = l.tower(x, z, 5, weak=(0, 1))
@@ -189,7 +189,7 @@ def describe(Level):
             teaches=("Rocket",))
     for i, x in enumerate((-4.5, -1.5, 1.5, 4.5)):
         _, top = l.tower(x, 2 - abs(x) * 0.4, 3 + i % 2)
-        l.enemy(x, top, 2 - abs(x) * 0.4, kind="Rocket", hp=20, every=3.0, first=1.5, spread=1.5, damage=2)
+        l.enemy(x, top, 2 - abs(x) * 0.4, kind="Rocket", hp=24, every=3.0, first=1.5, spread=1.5, damage=2)
 
     # 14. Bullets from every side, hostage in the middle: a mix of the first lessons.
     l = new("crossfire", 14, distance=14, pitch_max=34, height_span=4.5, money=80,
@@ -227,9 +227,9 @@ def describe(Level):
                 money=80 + 5 * n, loot_limit=6, win_delay=1.5 if boss else 1.0)
         count = min(5, 4 + round(tier * 2)) - (1 if dip and beam else 0) - (1 if boss else 0)
         spots = Spots(layout, count, 4.5 + rng.random(), rng)
-        hp = (24 + round(tier * 14)) if beam else 22
+        hp = (24 + round(tier * 14)) if beam else 26
         if boss:
-            hp = round(hp * 0.8)  # the boss is the fight; its escort goes down quicker
+            hp = ESCORT_HP.get(n, round(hp * 0.8))  # the boss is the fight; its escort goes down quicker
         kinds = ["Bullet", "Grenade", "Rocket", "Box"]
         for i, (x, z) in enumerate(spots):
             kind = kinds[(i + n) % 4] if tier > 0.1 else kinds[i % 3]
@@ -286,6 +286,8 @@ def describe(Level):
 
 # The mixed bosses' health, fitted so each boss level is a peak of the curve.
 BOSS_HP = {20: 90, 25: 92, 30: 84, 35: 70, 40: 90}
+# Where a boss level ran long, its escort is lighter still.
+ESCORT_HP = {35: 18}
 
 NAMES = [
     "open-ground", "twin-spires", "beam-test", "lantern-court", "boss-of-bridges", "quiet-mesa",
