@@ -1,5 +1,6 @@
 #include "app/autoplay.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -56,6 +57,9 @@ constexpr float kDodge = 90.0f;
 // least once every kStallSeconds.
 constexpr float kGapProgress = 6.0f;
 constexpr double kStallSeconds = 1.0;
+// A target that slides this many pixels away from the marker while the bot pushes towards it
+// stands beyond the level's centre: orbiting moves it the other way from the near things.
+constexpr float kSideDrift = 12.0f;
 
 }  // namespace
 
@@ -161,6 +165,21 @@ bool Autoplay::InFire(const host::Node& owner, const host::Vec3& point) const {
 
 host::Vec2 Autoplay::SteerFor(const Choice& choice, const host::Vec2& markerAt) {
   const double now = host::Time::time();
+  // Pushing the marker sideways past the aim's reach orbits the player, which brings the
+  // things in front of the centre round towards the marker but carries those beyond it
+  // away: when the target slides off, orbit the other way until it nears the middle.
+  const float gapX = std::abs(choice.at.x - markerAt.x);
+  const float middleX = host::Input::screenSize().x * 0.5f;
+  if (orbitBack_ && std::abs(choice.at.x - middleX) < kEdge) {
+    orbitBack_ = false;
+    closestGapX_ = gapX;
+  }
+  if (!orbitBack_ && gapX > closestGapX_ + kSideDrift) orbitBack_ = true;
+  closestGapX_ = std::min(closestGapX_, gapX);
+  if (orbitBack_) {
+    const float away = choice.at.x < markerAt.x ? 1.0f : -1.0f;
+    return host::Vec2(markerAt.x + away * kDodge * 2.0f, choice.at.y);
+  }
   // The marker stops short of the target, above or below it, when the aim and the orbit are
   // at their pitch and height limits (the target too low from this side): turning round the
   // level brings it within reach. Sideways the orbit has no limit, so only height counts.
@@ -284,13 +303,29 @@ void Autoplay::Play() {
       const host::Vec3 chest = enemy->node().position() + host::Vec3(0.0f, kChest, 0.0f);
       Consider(choice, enemy->isBoss ? 5 : 4, glm::distance(chest, me), chest, &enemy->node(), enemy->Id());
     }
+
+    // Two targets on either edge can hold the bot turning back and forth for minutes; a
+    // player making no headway walks round the level and looks again from elsewhere.
+    int standing = alive;
+    for (const Killer* guard : guards_) standing += guard->isKilled ? 0 : 1;
+    const double now = host::Time::time();
+    if (standing != standing_) {
+      standing_ = standing;
+      headwayAt_ = now;
+    }
+    if (now - headwayAt_ > kNoHeadwaySeconds) {
+      lapUntil_ = now + kLapSeconds;
+      headwayAt_ = now;
+    }
+    if (now < lapUntil_ && choice.rank >= 3) choice = Choice{};
   }
   // A target held too long without an end is left alone for a while (a shot that keeps
   // missing it, a pickup out of the shots' way).
   const host::ObjectId chosen = choice.found ? choice.id : host::ObjectId{};
   if (chosen != target_) {
     heldSince_ = fireClearAt_ = closerAt_ = host::Time::time();
-    closestGap_ = std::numeric_limits<float>::max();
+    closestGap_ = closestGapX_ = std::numeric_limits<float>::max();
+    orbitBack_ = false;
   }
   if (choice.found && host::Time::time() - heldSince_ > kGiveUpSeconds) {
     // Several at once: two targets given up on in turn must not bring each other back.

@@ -12,7 +12,9 @@
 // reach it (the ground's edge, a block or a hostage in their way, as a player sees them
 // strike or aim at it), it aims above and beside it, which lifts the player and turns it
 // round until the way is clear; when the marker stops short of the target (the aim and the
-// orbit at their limits), it turns round the level until the target comes within reach.
+// orbit at their limits), it turns round the level until the target comes within reach;
+// when the target slides away as the player orbits towards it (it stands beyond the centre),
+// it orbits the other way. With no kill for a while it walks round the level and looks again.
 // With nothing in view it drags sideways, which turns the player round the level, the way
 // the last target lay. Runs once per frame in the update phase; what it feeds reaches the game at
 // the next frame's latch.
@@ -43,6 +45,10 @@ class Autoplay {
   static constexpr double kGiveUpSeconds = 6.0;
   /// Seconds the shots' way to a target stays blocked before the bot moves to clear it.
   static constexpr double kBlockedSeconds = 0.4;
+  /// Seconds without a kill after which the bot walks round the level for kLapSeconds,
+  /// looking at nothing, to see the targets left from elsewhere.
+  static constexpr double kNoHeadwaySeconds = 15.0;
+  static constexpr double kLapSeconds = 2.5;
 
   explicit Autoplay(content::MainScene& scene) : scene_(&scene) {}
   void Think();
@@ -95,9 +101,14 @@ class Autoplay {
   double fireClearAt_ = 0.0;       // when the shots last had a way to the target
   float side_ = -1.0f;             // which way to turn while clearing the way
   bool climbing_ = false;
-  float searchSide_ = 1.0f;  // which way searching turns: the way the last target lay
-  float closestGap_ = 0.0f;  // the marker's closest approach to the target, pixels
-  double closerAt_ = 0.0;    // when it last came closer
+  float searchSide_ = 1.0f;   // which way searching turns: the way the last target lay
+  float closestGap_ = 0.0f;   // the marker's closest approach to the target, pixels
+  double closerAt_ = 0.0;     // when it last came closer
+  float closestGapX_ = 0.0f;  // the same sideways
+  int standing_ = -1;         // enemies and guards left at the last count
+  double headwayAt_ = 0.0;    // when one last fell (or the level began)
+  double lapUntil_ = 0.0;     // walking round the level until then
+  bool orbitBack_ = false;    // orbiting away from the target, which stands beyond the centre
   // Kept to reuse their room from frame to frame.
   std::vector<Enemy*> enemies_;
   std::vector<Health*> pickups_;

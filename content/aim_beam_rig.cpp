@@ -90,6 +90,7 @@ void BuildBeam(host::Scene& scene, const GunsRig& rig) {
 
   Beam& beam = beamObject->AddComponent<Beam>();
   beam.ignore = guns->IgnoreMe | Bit(kHostage) | Bit(kHealth) | Bit(kAim) | Bit(kDebris);
+  beam.pickups = Bit(kHealth);
   beam.HitEffect = &hit;
   beam.HitOffset = 0.05f;
   beam.MaxLength = Guns::kAimRange;

@@ -122,6 +122,11 @@ struct LevelData {
   std::vector<HostageData> hostages;
   std::vector<GlassPaneData> glassPanes;
   std::optional<KillZoneData> killZone;
+
+  // The level's look; absent, the game's own colours.
+  std::optional<host::Color> groundColor;   // plain blocks in no structure (the ground)
+  std::optional<host::Color> skyColor;      // the sky overhead
+  std::optional<host::Color> horizonColor;  // the sky at the horizon, and the haze
 };
 
 }  // namespace content

@@ -151,6 +151,14 @@ class Fields : public JsonFields {
     return true;
   }
 
+  /// [r, g, b], each 0..255, as an opaque colour.
+  bool Rgb(std::string_view key, std::optional<host::Color>& out) {
+    std::array<float, 3> v{};
+    if (!Numbers(key, v, Range{0, 255})) return false;
+    out = host::Color(v[0] / 255.0f, v[1] / 255.0f, v[2] / 255.0f, 1.0f);
+    return true;
+  }
+
   /// A list of layers (0..31) as a mask.
   bool Layers(std::string_view key, std::uint32_t& out) {
     const json* v = Find(key, Need::Optional);
@@ -366,6 +374,9 @@ void ReadLevel(Checker& check, const json& document, LevelData& level) {
   root.Limits("heightLimit", level.heightLimit, Range{-1000, 1000});
   bool countGiven = root.Integer("enemyCount", level.enemyCount, Range{0, 1000}, Need::Required);
   root.Color("blockColor", level.blockColor);
+  root.Rgb("groundColor", level.groundColor);
+  root.Rgb("skyColor", level.skyColor);
+  root.Rgb("horizonColor", level.horizonColor);
 
   ReadSection(root, "blocks", level.blocks, ReadBlock);
   // An item is appended once read, so the section's size is the index of the one being read.

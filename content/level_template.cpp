@@ -58,7 +58,7 @@ host::GameObject& BuildLevelTemplate(host::Scene& scene, const LevelData& data) 
   BuildGlass(scene, root, data);
   AddBackdropAndKillZone(scene, root, data);
 
-  root.AddComponent<detail::LevelLook>(detail::GroundHeightFor(data));
+  root.AddComponent<detail::LevelLook>(data);
   // Components on a template are not created yet: these values are what Awake will see.
   Level& level = root.AddComponent<Level>();
   level.timeBeforeWinScreen = data.timeBeforeWinScreen;

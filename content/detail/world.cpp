@@ -6,7 +6,18 @@
 
 namespace content::detail {
 
-void LevelLook::Awake() { host::Environment::settings().groundHeight = groundHeight; }
+LevelLook::LevelLook(const LevelData& data)
+    : groundHeight(GroundHeightFor(data)),
+      skyTop(data.skyColor.value_or(kSkyTop)),
+      skyHorizon(data.horizonColor.value_or(kSkyHorizon)) {}
+
+void LevelLook::Awake() {
+  // Every level sets the whole sky, so one level's colours never leak into the next.
+  host::EnvironmentSettings& env = host::Environment::settings();
+  env.groundHeight = groundHeight;
+  env.skyTop = skyTop;
+  env.skyHorizon = skyHorizon;
+}
 
 constexpr float kValleyDepth = 24.0f;
 
@@ -26,8 +37,8 @@ void AddWorld(host::Scene& scene) {
   light.intensity = 0.8f;
 
   host::EnvironmentSettings& env = host::Environment::settings();
-  env.skyTop = host::Color(0.27f, 0.52f, 0.90f, 1.0f);
-  env.skyHorizon = host::Color(0.80f, 0.88f, 0.97f, 1.0f);
+  env.skyTop = LevelLook::kSkyTop;
+  env.skyHorizon = LevelLook::kSkyHorizon;
   env.ambientSky = host::Color(0.50f, 0.56f, 0.68f, 1.0f);
   env.ambientGround = host::Color(0.34f, 0.32f, 0.30f, 1.0f);
   env.fogStart = 25.0f;

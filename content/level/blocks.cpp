@@ -58,7 +58,7 @@ host::Color BlockColor(const LevelData& data, int blockIndex) {
     for (std::size_t k = 0; k < blocks.size(); ++k)
       if (blocks[k] == blockIndex) return detail::palette::Structure(static_cast<int>(s), static_cast<int>(k));
   }
-  return detail::palette::kGround;
+  return data.groundColor.value_or(detail::palette::kGround);
 }
 
 void BuildBlocks(host::Scene& scene, host::GameObject& root, const LevelData& data) {

@@ -48,10 +48,12 @@ void Health::OnTriggerEnter(host::Collider& other) {
     _body = body;
     _isPicked = true;
   }
-  if (other.GetComponent<Laser>() || other.GetComponent<BeamDamager>()) {
-    _flying = true;
-    UpdateSys::UpdateSystemExt::StartUpdate(this);
-  }
+  if (other.GetComponent<Laser>() || other.GetComponent<BeamDamager>()) Shoot();
+}
+
+void Health::Shoot() {
+  _flying = true;
+  UpdateSys::UpdateSystemExt::StartUpdate(this);
 }
 
 void Health::OnSystemUpdate(float) {

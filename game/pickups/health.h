@@ -37,6 +37,8 @@ class Health : public host::Component, public UpdateSys::IUpdatable {
   bool isPicked() const { return _isPicked; }
   /// Shot and on its way (or waiting at the player).
   bool isFlying() const { return _flying; }
+  /// A shot or the beam met it: it flies to the player.
+  void Shoot();
 
   void OnSystemUpdate(float deltaTime) override;
   void Awake() override;

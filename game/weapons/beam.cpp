@@ -2,6 +2,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "game/pickups/health.h"
+#include "host/physics/collider.h"
 #include "host/physics/physics.h"
 #include "update_system/update_system_ext.h"
 
@@ -43,6 +45,9 @@ void Beam::OnSystemUpdate(float) {
       if (host::ParticleSystem* e = effect.Get(); e && e->isPlaying()) e->Stop();
     distance = glm::distance(origin, end);
   }
+  if (pickups != 0)
+    if (auto met = host::Physics::RaycastVolumes(origin, forward, distance, pickups))
+      if (Health* health = met->collider->GetComponent<Health>(); health && !health->isFlying()) health->Shoot();
   _length.x = MainTextureLength * distance;
   _length.z = NoiseTextureLength * distance;
 

@@ -24,6 +24,10 @@ class Beam : public host::Component, public UpdateSys::IUpdatable {
 
   /// Layers the beam's ray passes through (a mask).
   int ignore = 0;
+  /// Layers of the health pickups the beam sends flying as it passes through them (a mask):
+  /// the damage volume sits where the ray stops, so a heart with nothing close behind it
+  /// would never meet it.
+  int pickups = 0;
   host::Ref<host::GameObject> HitEffect;
   float HitOffset = 0.0f;
   bool useLaserRotation = false;

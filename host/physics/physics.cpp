@@ -9,13 +9,13 @@ namespace detail {
 namespace {
 
 struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
-  RayCallback(const btVector3& from, const btVector3& to, int mask)
-      : ClosestRayResultCallback(from, to), layerMask(mask) {}
+  RayCallback(const btVector3& from, const btVector3& to, int mask, bool withTriggers)
+      : ClosestRayResultCallback(from, to), layerMask(mask), triggers(withTriggers) {}
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-    if (!o->hasContactResponse() || proxy->m_collisionFilterGroup == 0)
-      return false;  // no triggers, no shapeless bodies
+    if ((!o->hasContactResponse() && !triggers) || proxy->m_collisionFilterGroup == 0)
+      return false;  // no triggers unless asked, no shapeless bodies
     // Layers before Bullet's narrow phase: an object none of whose colliders is on a wanted
     // layer costs no shape test.
     switch (TagOf(*o)) {
@@ -40,13 +40,14 @@ struct RayCallback : btCollisionWorld::ClosestRayResultCallback {
   }
 
   int layerMask;
+  bool triggers;
   Collider* collider = nullptr;
 };
 
 }  // namespace
 
 std::optional<RaycastHit> WorldState::Raycast(const Vec3& origin, const Vec3& direction, float maxDistance,
-                                              int layerMask) {
+                                              int layerMask, bool triggers) {
   Sync(false);
   const float length = glm::length(direction);
   if (!(length > 1e-6f) || !(maxDistance > 0.0f)) return std::nullopt;
@@ -60,7 +61,7 @@ std::optional<RaycastHit> WorldState::Raycast(const Vec3& origin, const Vec3& di
   }
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * reach);
-  RayCallback callback(from, to, layerMask);
+  RayCallback callback(from, to, layerMask, triggers);
   world.rayTest(from, to, callback);
   if (!callback.hasHit() || !callback.collider) return std::nullopt;
   RaycastHit hit;
@@ -90,6 +91,13 @@ std::optional<RaycastHit> Physics::Raycast(const Vec3& origin, const Vec3& direc
   if (!Scene::HasCurrent()) return std::nullopt;
   detail::WorldState* world = detail::FindWorld(Scene::Current());
   return world ? world->Raycast(origin, direction, maxDistance, layerMask) : std::nullopt;
+}
+
+std::optional<RaycastHit> Physics::RaycastVolumes(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                  int layerMask) {
+  if (!Scene::HasCurrent()) return std::nullopt;
+  detail::WorldState* world = detail::FindWorld(Scene::Current());
+  return world ? world->Raycast(origin, direction, maxDistance, layerMask, true) : std::nullopt;
 }
 
 }  // namespace host

@@ -1,10 +1,10 @@
 // Physics: ray casts against the current scene's world, layer masks, and which layers meet.
-// A mask has bit n set for layer n (0..31). Ray casts skip trigger volumes and see the world
-// as the last fixed step left it, plus the colliders switched on since then, at their nodes'
-// current poses. Two colliders whose layers are told to ignore each other neither push nor
-// report contacts or trigger overlaps; a body meets the world by its own object's layer,
-// its colliders' events by their own. Set the table up before colliders join the world:
-// pairs already touching are not re-examined.
+// A mask has bit n set for layer n (0..31). Ray casts skip trigger volumes (RaycastVolumes
+// meets them too) and see the world as the last fixed step left it, plus the colliders
+// switched on since then, at their nodes' current poses. Two colliders whose layers are told to ignore each other
+// neither push nor report contacts or trigger overlaps; a body meets the world by its own object's layer, its
+// colliders' events by their own. Set the table up before colliders join the world: pairs already touching are not
+// re-examined.
 #pragma once
 
 #include <cstdint>
@@ -39,6 +39,9 @@ class Physics {
   /// (kInfinity allowed). A zero direction or a scene without a physics world hits nothing.
   static std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance = kInfinity,
                                            int layerMask = kAllLayers);
+  /// The same, trigger volumes included: what a ray passes through as well as what stops it.
+  static std::optional<RaycastHit> RaycastVolumes(const Vec3& origin, const Vec3& direction, float maxDistance,
+                                                  int layerMask);
 
   /// Makes layers a and b ignore each other (or meet again). Every pair meets until told.
   static void IgnoreLayerCollision(int a, int b, bool ignore = true);

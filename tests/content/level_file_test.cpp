@@ -35,6 +35,9 @@ json GoodLevel() {
     "heightLimit": [-1, 4],
     "enemyCount": 3,
     "blockColor": [0, 46, 76, 1],
+    "groundColor": [255, 0, 51],
+    "skyColor": [0, 0, 255],
+    "horizonColor": [102, 204, 255],
     "blocks": [
       {"id": "ground", "position": [0, -0.5, 0], "size": [10, 1, 10]},
       {"id": "b1", "position": [0, 0.5, 0], "destroyable": true},
@@ -206,6 +209,16 @@ INSTANTIATE_TEST_SUITE_P(
         BadCase{"NegativeFirstShotSpread",
                 [] { return With([](json& l) { l["enemies"][0]["gun"]["firstShotSpread"] = -0.5; }); },
                 {{"/enemies/0/gun/firstShotSpread", "out of range: -0.5"}}},
+        BadCase{"LookColoursOutOfRangeShortOrMisspelt",
+                [] {
+                  return With([](json& l) {
+                    l["groundColor"] = {1, 2};
+                    l["skyColor"] = {0, 300, 0};
+                    l.erase("horizonColor");
+                    l["horizonColour"] = {0, 0, 0};
+                  });
+                },
+                {{"/groundColor", "3"}, {"/skyColor/1", "out of range: 300"}, {"/horizonColour", "horizonColor"}}},
         BadCase{"MoreEnemiesToKillThanListed",
                 [] { return With([](json& l) { l["enemyCount"] = 4; }); },
                 {{"/enemyCount", "could never be won"}}},
@@ -267,6 +280,10 @@ TEST(LevelFile, GoodLevelIsReadIntoItsValues) {
   EXPECT_EQ(level->glassPanes[0].shardRows, 0);
   ASSERT_TRUE(level->killZone);
   EXPECT_EQ(level->killZone->size, host::Vec3(50, 1, 50));
+  // The look's colours are 0..255 in the file, opaque floats in the game.
+  EXPECT_EQ(level->groundColor, host::Color(1.0f, 0.0f, 0.2f, 1.0f));
+  EXPECT_EQ(level->skyColor, host::Color(0.0f, 0.0f, 1.0f, 1.0f));
+  EXPECT_EQ(level->horizonColor, host::Color(0.4f, 0.8f, 1.0f, 1.0f));
 }
 
 TEST(LevelFile, DefaultsHoldWhenOnlyTheRequiredFieldsAreGiven) {
@@ -280,6 +297,7 @@ TEST(LevelFile, DefaultsHoldWhenOnlyTheRequiredFieldsAreGiven) {
   EXPECT_EQ(level->rotationLimit, host::Vec2(-40, 40));
   EXPECT_EQ(level->heightLimit, host::Vec2(-5, 5));
   EXPECT_FALSE(level->killZone);
+  EXPECT_FALSE(level->groundColor || level->skyColor || level->horizonColor);
 }
 
 // ---- files and directories --------------------------------------------------------------------

@@ -13,6 +13,7 @@
 #include "content/level/pickups.h"
 #include "content/level_file.h"
 #include "host/core/scene.h"
+#include "host/fx/environment.h"
 #include "host/fx/mesh_renderer.h"
 #include "host/physics/collider.h"
 #include "host/platform/preferences.h"
@@ -85,6 +86,42 @@ TEST_F(LevelTemplateTest, BlocksAreBoxesOfTheirSizeAndPoseWithAColliderInTheirCo
   data_.blockColor = host::Color(0.0f, 0.0f, 0.0f, 1.0f);
   EXPECT_EQ(content::BlockColor(data_, 3).w, 1.0f) << "a black tint still draws the block";
   EXPECT_GT(content::BlockColor(data_, 3).z, 0.0f);
+}
+
+// A level's own sky and ground show while it stands; a level without them brings back the
+// game's, so no level's look leaks into the next.
+TEST(LevelLook, ALevelsColoursShowAndTheNextLevelWithoutThemGetsTheDefaults) {
+  host::Preferences::UseMemory();
+  const auto build = [](host::Scene& scene, const std::string& look) {
+    std::string text = kLevel;
+    text.insert(1, look);
+    std::vector<content::LevelError> errors;
+    std::optional<content::LevelData> data = content::ParseLevel(text, "t.json", "01-look", errors);
+    if (!data) throw std::runtime_error(errors.empty() ? "unread" : errors[0].ToString());
+    scene.Instantiate(content::BuildLevelTemplate(scene, *data));
+    return *data;
+  };
+  const host::EnvironmentSettings& env = host::Environment::settings();
+  host::Scene plainScene;
+  const content::LevelData plain = build(plainScene, "");
+  const host::Color defaultTop = env.skyTop, defaultHorizon = env.skyHorizon;
+  const host::Color defaultGround = content::BlockColor(plain, 0);
+
+  host::Scene coloured;
+  const content::LevelData look =
+      build(coloured, R"("groundColor": [51, 102, 0], "skyColor": [10, 20, 30], "horizonColor": [255, 204, 153],)");
+  EXPECT_EQ(env.skyTop, host::Color(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1.0f));
+  EXPECT_EQ(env.skyHorizon, host::Color(1.0f, 0.8f, 0.6f, 1.0f));
+  EXPECT_EQ(content::BlockColor(look, 0), host::Color(0.2f, 0.4f, 0.0f, 1.0f)) << "the ground";
+  EXPECT_EQ(content::BlockColor(look, 1), content::BlockColor(plain, 1)) << "a tower keeps its colour";
+  EXPECT_EQ(content::BlockColor(look, 3), content::BlockColor(plain, 3)) << "a destroyable block keeps its tint";
+
+  host::Scene next;
+  build(next, "");
+  EXPECT_EQ(env.skyTop, defaultTop);
+  EXPECT_EQ(env.skyHorizon, defaultHorizon);
+  EXPECT_NE(defaultTop, host::Color(10 / 255.0f, 20 / 255.0f, 30 / 255.0f, 1.0f));
+  EXPECT_NE(defaultGround, content::BlockColor(look, 0));
 }
 
 TEST_F(LevelTemplateTest, PeopleStandAtTheirPlacesAndWhatTheyCarryHidesWithThem) {

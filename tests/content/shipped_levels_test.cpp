@@ -138,6 +138,9 @@ TEST_F(ShippedSet, NoTwoNeighboursLookAlike) {
     const LevelData& a = levels[i - 1];
     const LevelData& b = levels[i];
     EXPECT_NE(a.blockColor, b.blockColor) << b.name;
+    // Absent is the game's own look, which a neighbour may not wear either.
+    EXPECT_NE(a.groundColor, b.groundColor) << b.name << " has the ground of " << a.name;
+    EXPECT_NE(a.skyColor, b.skyColor) << b.name << " has the sky of " << a.name;
     EXPECT_TRUE(a.distanceFromCenter != b.distanceFromCenter || a.rotationLimit != b.rotationLimit ||
                 a.heightLimit != b.heightLimit)
         << b.name << " has the orbit of " << a.name;

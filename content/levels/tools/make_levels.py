@@ -33,7 +33,7 @@ class Level:
     """One level as it is being described: every helper appends to its lists."""
 
     def __init__(self, name, *, distance, pitch_max, height_span, color, ground=None,
-                 money=50, loot_limit=3, win_delay=1.0, teaches=()):
+                 money=50, loot_limit=3, win_delay=1.0, teaches=(), look=None):
         self.name = name
         self.values = {
             "timeBeforeWinScreen": win_delay,
@@ -45,10 +45,14 @@ class Level:
             "heightLimit": [1, 1 + height_span],
             "blockColor": list(color),
         }
+        # The ground's and the sky's colours ([r, g, b], 0..255); absent, the game's own.
+        for key, rgb in (look or {}).items():
+            self.values[key] = list(rgb)
         # The player stands on the ground wherever the orbit takes them.
         self.ground = ground if ground is not None else round(2 * (distance + GROUND_MARGIN))
         self.height_span = height_span
         self.teaches = teaches
+        self.ease = 1.0  # scales the pressure the curve gives this level
         self.blocks = [{"id": "ground", "position": [0, -0.5, 0], "size": [self.ground, 1, self.ground]}]
         self.structures, self.enemies, self.loot, self.pickups = [], [], [], []
         self.hostages, self.panes = [], []

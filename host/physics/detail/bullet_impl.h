@@ -192,7 +192,8 @@ struct WorldState {
   /// Joins what is pending; with poses, also refreshes shapes and pushes node poses.
   void Sync(bool poses);
   void Step(float dt);
-  std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask);
+  std::optional<RaycastHit> Raycast(const Vec3& origin, const Vec3& direction, float maxDistance, int layerMask,
+                                    bool triggers = false);
 
   static ColliderState& Of(Collider& c) { return *c.state_; }
   static BodyState& Of(Rigidbody& rb) { return *rb.state_; }

@@ -8,6 +8,8 @@
 #include "game/player/controller.h"
 #include "game/shared/layers.h"
 #include "game/ui/ui_manager.h"
+#include "game/weapons/beam.h"
+#include "host/fx/line_renderer.h"
 #include "host/platform/haptics.h"
 #include "tests/support/level_world.h"
 
@@ -106,6 +108,37 @@ TEST(Health, TouchedBeforeItIsShotItFliesOnlyWhenShotAndHealsOnce) {
     EXPECT_EQ(host::Haptics::record().total, vibro ? 1 : 0);
     r.w.Step(30);
     EXPECT_EQ(r.w.combat().probe().damage.size(), 1u) << "healed once";
+  }
+}
+
+// The beam's damage volume sits where its ray stops; a heart hanging in the open, or far in
+// front of what the ray stops on, is still taken as the beam passes through it, and one
+// behind a wall the ray stops on is not.
+TEST(Health, TheBeamPassingThroughAHangingHeartSendsItFlying) {
+  struct Case {
+    const char* name;
+    float blockZ;  // a wall on the beam's line (0: none)
+    bool flies;
+  };
+  for (const Case c : {Case{"nothing behind it", 0.0f, true}, Case{"a wall far behind it", 12.0f, true},
+                       Case{"a wall in front of it", -3.0f, false}}) {
+    SCOPED_TRACE(c.name);
+    PickupRig r("enemy");
+    r.enemy->LoseHealth(10.0f, false);  // the heart shows at (0, 2.5, 0)
+    if (c.blockZ != 0.0f) {
+      host::GameObject& wall = r.w.scene().CreateObject("Wall");
+      wall.node().SetPosition({0, 2.5f, c.blockZ});
+      wall.AddComponent<host::BoxCollider>().SetSize({4, 4, 0.5f});
+    }
+    host::GameObject& gun = r.w.scene().CreateObject("BeamGun");
+    gun.node().SetPosition({0, 2.5f, -6});  // facing +Z, at the heart
+    Beam& beam = gun.AddComponent<Beam>();
+    beam.Laser = &gun.AddComponent<host::LineRenderer>();
+    beam.MaxLength = 50.0f;
+    beam.ignore = game::layers::Bit(game::layers::kHealth);
+    beam.pickups = game::layers::Bit(game::layers::kHealth);
+    r.w.Step(3);
+    EXPECT_EQ(r.health().isFlying(), c.flies);
   }
 }
 
