@@ -8,6 +8,7 @@
 #include <glm/geometric.hpp>
 #include <glm/trigonometric.hpp>
 
+#include "app/screen_point.h"
 #include "content/buttons.h"
 #include "game/enemies/enemy.h"
 #include "game/hostages/killer.h"
@@ -89,21 +90,7 @@ void Autoplay::PressOn(const UIScreen& shown) {
   seen_ = nullptr;  // whatever comes next is looked at afresh, even the same screen again
 }
 
-bool Autoplay::OnScreen(const host::Vec3& world, host::Vec2& out) const {
-  const host::Camera* camera = scene_->player().camera.Get();
-  if (!camera) return false;
-  const host::Node& eye = camera->node();
-  const host::Vec3 local = glm::inverse(eye.rotation()) * (world - eye.position());
-  if (local.z <= camera->nearClip) return false;
-  const host::Vec2 screen = host::Input::screenSize();
-  const float tanHalf = glm::tan(glm::radians(camera->fieldOfView) * 0.5f);
-  const float aspect = screen.x / screen.y;
-  const float nx = local.x / (local.z * tanHalf * aspect);
-  const float ny = local.y / (local.z * tanHalf);
-  if (nx < -1.0f || nx > 1.0f || ny < -1.0f || ny > 1.0f) return false;
-  out = host::Vec2((nx + 1.0f) * 0.5f * screen.x, (ny + 1.0f) * 0.5f * screen.y);
-  return true;
-}
+bool Autoplay::OnScreen(const host::Vec3& world, host::Vec2& out) const { return ScreenPoint(*scene_, world, out); }
 
 namespace {
 

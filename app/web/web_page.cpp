@@ -13,8 +13,13 @@
 
 #include "app/run.h"
 #include "app/screen_file.h"
+#include "app/screen_point.h"
 #include "app/session.h"
 #include "app/web/touch_pointer.h"
+#include "game/enemies/enemy.h"
+#include "game/flow/level.h"
+#include "game/flow/scene_controller.h"
+#include "game/player/controller.h"
 #include "game/sound/sound_table.h"
 #include "game/sound/sounds.h"
 #include "host/audio/mixer.h"
@@ -362,6 +367,40 @@ EMSCRIPTEN_KEEPALIVE const char* orbit_button(const char* name) {
       p->text = "[" + std::to_string(middle.x) + ", " + std::to_string(screen.y - middle.y) + "]";
     });
   }
+  return p->text.c_str();
+}
+/// What a player's eye sees to aim with: the aim marker and the living enemies, in page
+/// points from the top-left, as {"marker": [x, y] or null, "enemies": [[x, y], ...]} (only
+/// those on the screen), for tests that drag the marker onto an enemy as a player would.
+EMSCRIPTEN_KEEPALIVE const char* orbit_aim_view() {
+  app::Page* p = app::g_page;
+  if (!p || !p->session) return "{}";
+  const content::MainScene& scene = p->session->main();
+  const float height = host::Input::screenSize().y;
+  const auto point = [&](const host::Vec3& world) -> std::string {
+    host::Vec2 at;
+    if (!app::ScreenPoint(scene, world, at)) return "null";
+    return "[" + std::to_string(at.x) + ", " + std::to_string(height - at.y) + "]";
+  };
+  const Controller* controller = scene.player().controller.Get();
+  const host::Node* marker = controller ? controller->target.Get() : nullptr;
+  p->text = std::string("{\"marker\": ") + (marker ? point(marker->position()) : "null") + ", \"enemies\": [";
+  const SceneController* sc = scene.sceneController();
+  const Level* level = sc ? sc->currentLevel() : nullptr;
+  if (level) {
+    std::vector<Enemy*> enemies;
+    level->gameObject().GetComponentsInChildren(enemies);
+    bool first = true;
+    for (const Enemy* enemy : enemies) {
+      if (enemy->isDead()) continue;
+      // The chest, where a shot hurts: above the feet, below the head.
+      const std::string at = point(enemy->node().position() + host::Vec3(0.0f, 0.6f, 0.0f));
+      if (at == "null") continue;
+      p->text += (first ? "" : ", ") + at;
+      first = false;
+    }
+  }
+  p->text += "]}";
   return p->text.c_str();
 }
 /// Mixes the next frames of sound (48 kHz, stereo interleaved) for the page's audio node and

@@ -77,31 +77,34 @@ test("a tap on PLAY starts play; a drag held down fires until an enemy falls", a
     await finger.tapButton("StartButton");
     const playing = await waitScreen(page, "InGameScreen", 10000);
     const before = text(playing, "EnemyCount");
-    // Hold the finger down and drag toward where each enemy stands on the phone's screen, from
-    // the untouched aim (the marker follows the finger about one to one): a little short of it,
-    // on it and a little past it, resting at each while the guns fire.
+    // Hold the finger down and drag the marker onto an enemy as a player's eye would guide it,
+    // a step every tenth of a second; bounded by game time, so a slow machine only takes longer.
     await finger.down(195, 600);
-    const toward = [[-125, -63], [95, -113]];
-    const reach = [1.0, 0.8, 1.2, 0.6, 1.4];
-    let fell = false, shot = false;
-    const deadline = Date.now() + 90000;
-    for (let i = 0; !fell && Date.now() < deadline; ++i) {
-      const [dx, dy] = toward[i % 2];
-      const k = reach[Math.floor(i / 2) % reach.length];
-      await finger.move(195 + dx * k, 600 + dy * k);
-      const until = Date.now() + 2500;
-      while (!fell && Date.now() < until) {
-        await page.waitForTimeout(100);
-        const now = await page.evaluate(() => window.orbitStrike.screen());
-        fell = now.screen === "InGameScreen" && text(now, "EnemyCount") !== before || now.screen === "WinScreen";
+    let at = [195, 600], fell = false, shot = false;
+    const started = (await page.evaluate(() => window.orbitStrike.state())).time;
+    const wallDeadline = Date.now() + 240000;
+    for (let step = 0; !fell && Date.now() < wallDeadline; ++step) {
+      const view = await page.evaluate(() => window.orbitStrike.aimView());
+      if (view && view.marker && view.enemies.length) {
+        // The nearest enemy to the marker; the marker follows the finger about one to one.
+        const [mx, my] = view.marker;
+        const [ex, ey] = view.enemies.reduce((a, b) => Math.hypot(a[0] - mx, a[1] - my) <= Math.hypot(b[0] - mx, b[1] - my) ? a : b);
+        const clamp = (v, lo, hi) => Math.min(hi, Math.max(lo, v));
+        at = [clamp(at[0] + (ex - mx) * 0.5, 5, 385), clamp(at[1] + (ey - my) * 0.5, 5, 839)];
+        await finger.move(at[0], at[1]);
+        if (!shot && Math.hypot(ex - mx, ey - my) < 12) {  // the marker on an enemy, the finger down
+          await page.screenshot({ path: path.join(shots, "play-finger-down.png") });
+          shot = true;
+        }
       }
-      if (!shot) {
-        await page.screenshot({ path: path.join(shots, "play-finger-down.png") });
-        shot = true;
-      }
+      await page.waitForTimeout(100);
+      const now = await page.evaluate(() => window.orbitStrike.screen());
+      fell = now.screen === "InGameScreen" && text(now, "EnemyCount") !== before || now.screen === "WinScreen";
+      const state = await page.evaluate(() => window.orbitStrike.state());
+      if (state.time - started > 60) break;
     }
     await finger.up();
-    check(fell, `no enemy fell in 90 s of holding fire (enemies ${before})`);
+    check(fell, `no enemy fell in 60 s of game time holding fire on one (enemies ${before})`);
     // The first tap opened the sound, and the shots were heard.
     const sound = await page.evaluate(() => ({ state: window.orbitStrike.audio && window.orbitStrike.audio.state,
                                                peak: window.orbitStrike.audioPeak }));
