@@ -51,6 +51,24 @@ inline void CountDown(ITickUpdatable& x, float dt, ObjectSet<ITickUpdatable>& ti
   Tick(x, dt, tickables, slot);
 }
 
+// Counts down every object from slot i that is not due, in a loop of its own that calls
+// nothing (so the slots and the frame time stay in registers); stops at the first one due.
+struct SkipNotDue {
+  float dt;
+  std::size_t operator()(const ObjectSet<ITickUpdatable>& set, std::size_t i, std::size_t count) const {
+    ITickUpdatable* const* slots = set.Slots();
+    for (; i < count; ++i) {
+      ITickUpdatable* x = slots[i];
+      if (!x) continue;
+      const float t = x->TimeBeforeTickUpdate() - dt;
+      if (!(t > 0.0f)) [[unlikely]]
+        break;
+      x->TimeBeforeTickUpdate(t);
+    }
+    return i;
+  }
+};
+
 }  // namespace
 
 void detail::ForgetTickable(ITickUpdatable* dead) { Forget(TickSets(), dead); }
@@ -81,7 +99,7 @@ host::Routine TickUpdateSystem::DoUpdate() {
     const float dt = host::Time::deltaTime();
     // The set itself, not the structure naming it: the walk reads it after every callback.
     ObjectSet<ITickUpdatable>& tickables = sets.members;
-    detail::GuardedWalk(sets, kTickPrefix,
+    detail::GuardedWalk(sets, kTickPrefix, SkipNotDue{dt},
                         [dt, &tickables](ITickUpdatable& x, std::size_t slot) { CountDown(x, dt, tickables, slot); });
     co_await host::NextFrame();
   }

@@ -33,6 +33,7 @@
 #include "game/objects/block.h"
 #include "game/objects/structure.h"
 #include "game/player/body.h"
+#include "game/weapons/gun.h"
 #include "game/pool/pool.h"
 #include "game/ui/pointer_movement.h"
 #include "host/core/scene.h"
@@ -84,41 +85,41 @@ content::LevelData BusyLevel(int n) {
   return l;
 }
 
-// n enemies in rings round the player, every one in plain view of it and firing (damage 0):
-// each ring 3 units further out and 2.5 higher than the last, on pillars, so its line of
-// sight clears the ring in front; two units between neighbours. Every case has its enemies
-// see the player and fire, so what an enemy costs is the same work at any n.
+// n enemies spread evenly over a band of a sphere round the player, each on a ledge of its
+// own, facing the middle, in plain view of the player and firing (damage 0). All of them are
+// the same distance away, and a line from any of them to the player crosses no other enemy or
+// ledge (below 45 degrees up a line inwards falls more steeply than the sphere), so every
+// enemy's rays and shots are the same work at any n. The band lies inside the level's backdrop
+// (30 units out): an enemy beyond it would see only the backdrop and never fire.
 content::LevelData EnemyLevel(int n) {
   content::LevelData l;
   l.name = "01-enemies";
   l.center = {0.0f, 1.5f, 0.0f};
   l.distanceFromCenter = 1.0f;
   l.enemyCount = n;
-  l.blocks.push_back({"ground", {0.0f, -0.5f, 0.0f}, {120.0f, 1.0f, 120.0f}});
+  l.blocks.push_back({"ground", {0.0f, -0.5f, 0.0f}, {60.0f, 1.0f, 60.0f}});
   constexpr float kPi = 3.14159265f;
-  int placed = 0;
-  for (int ring = 0; placed < n; ++ring) {
-    const float radius = 20.0f + 3.0f * static_cast<float>(ring);
-    const float height = 2.5f * static_cast<float>(ring);
-    const int room = static_cast<int>(2.0f * kPi * radius / 2.0f);
-    for (int i = 0; i < room && placed < n; ++i, ++placed) {
-      const float a =
-          2.0f * kPi * (static_cast<float>(i) + 0.5f * static_cast<float>(ring % 2)) / static_cast<float>(room);
-      const host::Vec3 at(radius * std::cos(a), height, radius * std::sin(a));
-      if (ring > 0)
-        l.blocks.push_back({"pillar" + std::to_string(placed), {at.x, 0.5f * height, at.z}, {1.0f, height, 1.0f}});
-      content::EnemyData enemy;
-      enemy.id = "enemy" + std::to_string(placed);
-      enemy.position = at;
-      enemy.yaw = 270.0f - a * 180.0f / kPi;  // facing the middle
-      enemy.healthPoints = 1e6f;
-      enemy.gun.eProjType = kKinds[placed % 4];
-      enemy.gun.delayBetweenShots = 0.5f;
-      enemy.gun.damage = 0;
-      l.enemies.push_back(enemy);
-    }
+  constexpr float kRadius = 28.5f;
+  const float highest = std::sin(44.0f * kPi / 180.0f);  // from level with the player up to 44 degrees
+  const float golden = kPi * (3.0f - std::sqrt(5.0f));   // each next enemy this far round
+  for (int i = 0; i < n; ++i) {
+    // Even in height is even in area on a sphere.
+    const float up = highest * (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+    const float out = std::sqrt(1.0f - up * up);
+    const float a = golden * static_cast<float>(i);
+    const host::Vec3 at = l.center + kRadius * host::Vec3(out * std::cos(a), up, out * std::sin(a));
+    l.blocks.push_back({"ledge" + std::to_string(i), {at.x, at.y - 0.1f, at.z}, {0.8f, 0.2f, 0.8f}});
+    content::EnemyData enemy;
+    enemy.id = "enemy" + std::to_string(i);
+    enemy.position = at;
+    enemy.yaw = 270.0f - a * 180.0f / kPi;  // facing the middle
+    enemy.healthPoints = 1e6f;
+    enemy.gun.eProjType = kKinds[i % 4];
+    enemy.gun.delayBetweenShots = 0.5f;
+    enemy.gun.damage = 0;
+    l.enemies.push_back(enemy);
   }
-  l.killZone = content::KillZoneData{{0.0f, -6.0f, 0.0f}, {240.0f, 2.0f, 240.0f}};
+  l.killZone = content::KillZoneData{{0.0f, -6.0f, 0.0f}, {120.0f, 2.0f, 120.0f}};
   return l;
 }
 
@@ -186,6 +187,14 @@ Sample Busy() {
 Sample Enemies(int n) {
   World w({EnemyLevel(n)});
   for (int i = 0; i < 120; ++i) w.scene.Step(kFrame);  // every gun has seen the player and fires
+  // A gun that cannot see casts its rays every frame and never fires: other work.
+  std::vector<Gun*> guns;
+  w.main.sceneController()->currentLevel()->gameObject().GetComponentsInChildren(guns);
+  const auto seeing = std::count_if(guns.begin(), guns.end(), [](const Gun* g) { return g->canSeePlayer(); });
+  if (seeing != n) {
+    std::fprintf(stderr, "bench_world: %ld of %d guns see the player\n", static_cast<long>(seeing), n);
+    std::_Exit(1);
+  }
   return w.TimeFrames(n >= 500 ? 30 : 120);
 }
 

@@ -62,7 +62,9 @@ std::optional<RaycastHit> WorldState::Raycast(const Vec3& origin, const Vec3& di
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + dir * reach);
   RayCallback callback(from, to, layerMask, triggers);
+  broadphase.raySolidsOnly = !triggers;  // volumes are only in Bullet's own trees
   world.rayTest(from, to, callback);
+  broadphase.raySolidsOnly = true;
   if (!callback.hasHit() || !callback.collider) return std::nullopt;
   RaycastHit hit;
   hit.distance = callback.m_closestHitFraction * reach;

@@ -60,6 +60,8 @@ class ObjectSet {
   // runs foreign code, so nothing the code triggers can move the slots.
   std::size_t SlotCount() const { return slots_.size(); }
   T* SlotAt(std::size_t i) const { return slots_[i]; }
+  /// The slots themselves, for a loop that calls no foreign code (which could move them).
+  T* const* Slots() const { return slots_.data(); }
 
   class Walk {
    public:

@@ -35,15 +35,17 @@ template <class T>
 /// Calls each(x, slot) on each member, in order, each guarded: a callback
 /// that throws is dropped (DropFailed) and the walk goes on with the next. The guard sits
 /// outside the loop, entered again only after a failure, so the loop itself pays nothing.
-template <class T, class Each>
-void GuardedWalk(PhaseSets<T> sets, std::string_view prefix, Each&& each) {
+/// skip(set, i, count) first passes over members that need no call, returning the first slot
+/// from i that does (or count); it must call no foreign code.
+template <class T, class Skip, class Each>
+void GuardedWalk(PhaseSets<T> sets, std::string_view prefix, Skip&& skip, Each&& each) {
   ObjectSet<T>& set = sets.members;
   typename ObjectSet<T>::Walk walk(set);
   const std::size_t count = set.SlotCount();
   std::size_t i = 0;
   for (;;) {
     try {
-      for (; i < count; ++i) {
+      for (; (i = skip(set, i, count)) < count; ++i) {
         T* x = set.SlotAt(i);
         if (!x) continue;  // removed, or destroyed earlier in this pass
         each(*x, i);
@@ -54,6 +56,12 @@ void GuardedWalk(PhaseSets<T> sets, std::string_view prefix, Each&& each) {
       ++i;
     }
   }
+}
+
+template <class T, class Each>
+void GuardedWalk(PhaseSets<T> sets, std::string_view prefix, Each&& each) {
+  GuardedWalk(
+      sets, prefix, [](const ObjectSet<T>&, std::size_t i, std::size_t) { return i; }, each);
 }
 
 /// A whole pass: buffers, then Callback(deltaTime) on each member in order, each guarded.

@@ -73,6 +73,7 @@ struct ColliderState {
   bool reset = false;               // its settings changed since the last step
   std::uint32_t touchingPairs = 0;  // its entries in the world's touching list
   int bulletPairs = 0;              // pairs of its own object in Bullet's pair cache
+  btDbvtNode* solidLeaf = nullptr;  // its own object's leaf in the broadphase's tree for rays
   Pose pushed;
 };
 
@@ -103,8 +104,9 @@ struct BodyState {
   bool touched = false;  // on the world's list of bodies to look at in the next step
   bool pulling = false;
   bool wasActive = false;
-  int bulletPairs = 0;  // pairs of its body in Bullet's pair cache
-  Pose synced;          // the node pose last pushed or pulled
+  int bulletPairs = 0;              // pairs of its body in Bullet's pair cache
+  btDbvtNode* solidLeaf = nullptr;  // its body's leaf in the broadphase's tree for rays
+  Pose synced;                      // the node pose last pushed or pulled
   Vec3 stepVelocity{0.0f};
 
   /// Mass, inertia, factors and gravity from the component's settings.
@@ -178,6 +180,25 @@ struct NotingDispatcher : btCollisionDispatcher {
   std::vector<btBroadphasePair*> looked;
 };
 
+// Bullet's broadphase keeping, beside its own trees, one of the objects a ray can hit (solids
+// with a shape): rays walk that one, so volumes and shots in flight cost them nothing (a ray
+// that looks for volumes walks Bullet's trees). Bullet's own trees, pairs and step are untouched.
+struct SolidsBroadphase : btDbvtBroadphase {
+  explicit SolidsBroadphase(btOverlappingPairCache* cache) : btDbvtBroadphase(cache) {}
+  btBroadphaseProxy* createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType, void* userPtr,
+                                 int group, int mask, btDispatcher* dispatcher) override;
+  void destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) override;
+  void setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
+               btDispatcher* dispatcher) override;
+  void calculateOverlappingPairs(btDispatcher* dispatcher) override;
+  void rayTest(const btVector3& rayFrom, const btVector3& rayTo, btBroadphaseRayCallback& callback,
+               const btVector3& aabbMin, const btVector3& aabbMax) override;
+
+  btDbvt solids;
+  bool raySolidsOnly = true;  // off: a ray that looks for volumes too walks Bullet's own trees
+  btAlignedObjectArray<const btDbvtNode*> rayStack;
+};
+
 struct WorldState {
   explicit WorldState(Scene& scene);
   ~WorldState();
@@ -205,7 +226,7 @@ struct WorldState {
   btDefaultCollisionConfiguration config;
   NotingDispatcher dispatcher{&config};
   CountingPairCache pairs;
-  btDbvtBroadphase broadphase{&pairs};
+  SolidsBroadphase broadphase{&pairs};
   btSequentialImpulseConstraintSolver solver;
   btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
 

@@ -13,9 +13,8 @@
 #include "host/physics/collider.h"
 #include "host/physics/physics_world.h"
 #include "host/physics/rigidbody.h"
+#include "tests/support/counting_new.h"
 #include "update_system/update_system.h"
-
-long AllocationCount();  // signal_alloc_test.cpp counts them
 
 namespace {
 
@@ -68,9 +67,9 @@ TEST(PoolFrameAllocation, HandingOutAndReturningPooledShotsAllocatesNothingOnceG
     scene.Step(1.0f / 60.0f);
   };
   for (int i = 0; i < 600; ++i) frame();  // every buffer grows to what the churn needs
-  const long before = AllocationCount();
+  const long before = test_support::AllocationCount();
   for (int i = 0; i < 600; ++i) frame();
-  EXPECT_EQ(AllocationCount() - before, 0);
+  EXPECT_EQ(test_support::AllocationCount() - before, 0);
   const Shot& out = *shots[(next + shots.size() - 1) % shots.size()]->GetComponent<Shot>();
   EXPECT_GT(out.pings, 0) << "the churn really ran";
   EXPECT_GT(out.passes, 0);

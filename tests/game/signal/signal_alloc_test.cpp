@@ -2,25 +2,8 @@
 // including while a handler changes the list it is being called from.
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
 #include "game/flow/signal.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-
-long AllocationCount() { return g_allocations.load(); }
+#include "tests/support/counting_new.h"
 
 namespace {
 
@@ -29,13 +12,21 @@ struct Listener : host::Object {
   void OnValue(int v) { sum += v; }
 };
 
+// Else a count of nothing would pass every test here.
+TEST(SignalAllocation, TheCountSeesEveryNew) {
+  const long before = test_support::AllocationCount();
+  int* volatile kept = new int(1);  // volatile: the compiler may not leave the pair out
+  delete kept;
+  EXPECT_EQ(test_support::AllocationCount() - before, 1);
+}
+
 TEST(SignalAllocation, PublicationsAllocateNothing) {
   Signal<int> channel("Test::channel");
   std::vector<Listener> listeners(100);
   for (Listener& l : listeners) channel.Subscribe<&Listener::OnValue>(l);
-  const long before = g_allocations.load();
+  const long before = test_support::AllocationCount();
   for (int i = 0; i < 1000; ++i) channel.Publish(1);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test_support::AllocationCount() - before, 0);
   EXPECT_EQ(listeners[99].sum, 1000);
 }
 

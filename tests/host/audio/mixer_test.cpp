@@ -5,26 +5,13 @@
 
 #include <atomic>
 #include <cmath>
-#include <cstdlib>
-#include <new>
 #include <thread>
 #include <vector>
 
 #include "host/audio/mixer.h"
 #include "host/audio/spsc_queue.h"
+#include "tests/support/counting_new.h"
 #include "tests/support/native_only.h"
-
-namespace {
-std::atomic<long> g_allocations{0};
-}
-
-void* operator new(std::size_t size) {
-  ++g_allocations;
-  if (void* p = std::malloc(size ? size : 1)) return p;
-  throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -151,7 +138,11 @@ TEST(Mixer, NothingAllocatesWhileMixingOrPostingEvenWhenThePoolOverflows) {
   loop.tracks[0].sound = 2;
   rig.mixer.SetMusic(&loop, 0.5f);
   rig.Run(480);
-  const long before = g_allocations.load();
+  const long counted = test_support::AllocationCount();
+  int* volatile kept = new int(1);  // volatile: the compiler may not leave the pair out
+  delete kept;
+  ASSERT_EQ(test_support::AllocationCount(), counted + 1) << "this program's new is not the counting one";
+  const long before = test_support::AllocationCount();
   for (int round = 0; round < 20; ++round) {
     for (int i = 0; i < 3 * Mixer::kVoices; ++i)
       rig.mixer.Play(static_cast<std::uint16_t>(i % 3), 0.5f, 0.0f, 1.0f + 0.01f * i, i);
@@ -161,7 +152,7 @@ TEST(Mixer, NothingAllocatesWhileMixingOrPostingEvenWhenThePoolOverflows) {
   rig.mixer.StopAll();
   rig.mixer.SetMaster(0.0f, false);
   rig.Run(4800);
-  EXPECT_EQ(g_allocations.load() - before, 0);
+  EXPECT_EQ(test_support::AllocationCount() - before, 0);
   EXPECT_GT(rig.mixer.stolen(), 0u) << "the pool overflowed, as meant";
   EXPECT_LE(rig.mixer.liveVoices(), Mixer::kVoices);
 }

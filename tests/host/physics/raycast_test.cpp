@@ -101,6 +101,50 @@ TEST_F(PhysicsTest, RaycastBetweenStepsSeesWhatJoinedAndWhatABodyLost) {
   EXPECT_EQ(hit->collider, &headBox);
 }
 
+// Rays keep a tree of their own: it must follow every way a solid moves or stops being one.
+TEST_F(PhysicsTest, RaycastFindsSolidsWhereverTheyWentAndNotOnceTheyAreVolumes) {
+  Ground();
+  host::GameObject& falling = Make("falling", {0.0f, 20.0f, 5.0f});
+  host::BoxCollider& fallingBox = Box(falling);
+  Body(falling);
+  host::GameObject& crate = Make("crate", {10.0f, 0.5f, 5.0f});
+  host::BoxCollider& crateBox = Box(crate);
+  // Volumes thick along both rays, as shots are along a gun's line of sight.
+  for (int i = 0; i < 40; ++i) {
+    Box(Make("shot", {0.0f, 0.5f, 0.1f * static_cast<float>(i)}), Vec3(0.2f), /*trigger=*/true);
+    Box(Make("shot", {20.0f, 0.5f, 0.1f * static_cast<float>(i)}), Vec3(0.2f), /*trigger=*/true);
+  }
+  Frames(150);  // fallen onto the ground, moved by Bullet alone
+
+  auto hit = Physics::Raycast({0.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 1.0f});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &fallingBox);
+  EXPECT_NEAR(hit->distance, 4.5f, 1e-2f);
+  EXPECT_FALSE(Physics::Raycast({0.0f, 20.0f, 0.0f}, {0.0f, 0.0f, 1.0f}));
+  // A ray that looks for volumes too meets the first of them.
+  hit = Physics::RaycastVolumes({0.0f, 0.5f, -1.0f}, {0.0f, 0.0f, 1.0f}, Physics::kInfinity, Physics::kAllLayers);
+  ASSERT_TRUE(hit);
+  EXPECT_TRUE(hit->collider->isTrigger());
+  EXPECT_NEAR(hit->distance, 0.9f, 1e-3f);
+
+  crate.node().SetPosition({20.0f, 0.5f, 7.0f});  // moved by code, far beyond its old bounds
+  FixedSteps(1);
+  EXPECT_FALSE(Physics::Raycast({10.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 1.0f}));
+  hit = Physics::Raycast({20.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 1.0f});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &crateBox);
+  EXPECT_NEAR(hit->distance, 6.5f, 1e-3f);
+
+  crateBox.SetTrigger(true);
+  FixedSteps(1);
+  EXPECT_FALSE(Physics::Raycast({20.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 1.0f}));
+  crateBox.SetTrigger(false);
+  FixedSteps(1);
+  hit = Physics::Raycast({20.0f, 0.5f, 0.0f}, {0.0f, 0.0f, 1.0f});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->collider, &crateBox);
+}
+
 TEST(PhysicsAttach, CollidersMadeBeforeTheWorldJoinIt) {
   host::Scene scene;
   host::GameObject& wall = scene.CreateObject("wall");
