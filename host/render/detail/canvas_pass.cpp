@@ -254,8 +254,8 @@ void CanvasPass::AddReticle(ImDrawList& list, const ReticleView& reticle, const 
   list.AddCircleFilled(c, line * 0.8f, ToU32(reticle.color), 12);
 }
 
-void CanvasPass::Draw(const RenderFrame& frame, const Vec2& screen, int framebufferWidth, int framebufferHeight,
-                      float deltaTime) {
+void CanvasPass::Build(const RenderFrame& frame, const Vec2& screen, int framebufferWidth, int framebufferHeight,
+                       float deltaTime) {
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   const float width = static_cast<float>(framebufferWidth);
@@ -278,6 +278,30 @@ void CanvasPass::Draw(const RenderFrame& frame, const Vec2& screen, int framebuf
         screen, [&](const GameObject& object, const Rect& rect) { AddWidget(list, object, rect, scale, height); });
   AddJoystick(list, frame.joystick, pixelScale, height);
   ImGui::Render();
+}
+
+void CanvasPass::AddTo(Fingerprint& print) const {
+  ImGui::SetCurrentContext(context_);
+  const ImDrawData& data = *ImGui::GetDrawData();
+  static_assert(sizeof(ImDrawVert) == 20 && sizeof(ImVec4) == 16, "no padding in what is hashed whole");
+  print.Add(data.CmdListsCount);
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList& cmds = *data.CmdLists[n];
+    print.AddArray(cmds.VtxBuffer.Data, static_cast<std::size_t>(cmds.VtxBuffer.Size));
+    print.AddArray(cmds.IdxBuffer.Data, static_cast<std::size_t>(cmds.IdxBuffer.Size));
+    for (const ImDrawCmd& cmd : cmds.CmdBuffer) {
+      print.Add(cmd.ClipRect);
+      print.Add(cmd.TextureId);
+      print.Add(cmd.VtxOffset);
+      print.Add(cmd.IdxOffset);
+      print.Add(cmd.ElemCount);
+      print.Add(cmd.UserCallback != nullptr);
+    }
+  }
+}
+
+void CanvasPass::Draw(int framebufferWidth, int framebufferHeight) {
+  ImGui::SetCurrentContext(context_);
   RenderDrawData(*ImGui::GetDrawData(), framebufferWidth, framebufferHeight);
 }
 
