@@ -1,7 +1,7 @@
 // One frame of the game drawn in a real (hidden) window: the main menu over the first level.
 // Pixels prove the drawing: the sky at the top row, two blocks in their colours where their
 // file puts them, the start button's colour inside its rectangle, a bar filled to its amount; and a warm frame is drawn
-// without allocating. Needs an X server (Xvfb
+// without allocating. And where the aim reticle goes among a canvas's widgets. Needs an X server (Xvfb
 // with Mesa's software GL serves; scripts/test starts one); skipped where none can be had.
 #include <gtest/gtest.h>
 
@@ -20,12 +20,14 @@
 #include "host/core/scene.h"
 #include "host/fx/camera.h"
 #include "host/fx/environment.h"
+#include "host/fx/mesh_renderer.h"
 #include "host/input/input.h"
 #include "host/render/scene_renderer.h"
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_node.h"
+#include "tests/support/headless_scene.h"
 
 // Counts operator new while a frame is drawn (the driver's and ImGui's own mallocs are not
 // ours to count). Under AddressSanitizer the allocator is the sanitizer's, so no count.
@@ -191,6 +193,62 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
     setup.Finish(err);
   }
   fs::remove(prefs);
+}
+
+// The reticle goes under the whole UI, unless its canvas names a subtree: then over that
+// subtree's widgets (a HUD, a hint's hand) and under the widgets after it (an overlay).
+TEST(WindowRender, TheReticleDrawsOverTheSubtreeItsCanvasNamesAndUnderWhatFollows) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set); scripts/test starts Xvfb";
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();  // Mesa, as above
+#endif
+  app::Window window;
+  std::string error;
+  if (!window.Open(true, error)) GTEST_SKIP() << "no window can be opened here: " << error;
+  std::unique_ptr<host::SceneRenderer> renderer = host::SceneRenderer::Create(error);
+  ASSERT_TRUE(renderer) << error;
+  int width = 0, height = 0;
+  window.DrawableSize(width, height);
+
+  test_support::HeadlessScene fixture;
+  fixture.Make<host::Camera>("Camera");
+  const host::Color red(1.0f, 0.0f, 0.0f, 1.0f), blue(0.0f, 0.0f, 1.0f, 1.0f), green(0.0f, 1.0f, 0.0f, 1.0f);
+  host::GameObject& aim = fixture.Create("Aim");
+  aim.node().SetPosition(Vec3(0.0f, 0.0f, 5.0f));
+  aim.AddComponent<host::SpriteRenderer>(red, host::SpriteStyle::Reticle);
+  host::GameObject& ui = fixture.Create("UI");
+  host::Canvas& canvas = ui.AddComponent<host::Canvas>();
+  ui.AddComponent<host::RectNode>().SetStretch();
+  host::GameObject& hud = fixture.Create("Hud", &ui.node());
+  hud.AddComponent<host::RectNode>().SetStretch();
+  host::GameObject& hint = fixture.Create("Hint", &hud.node());
+  hint.AddComponent<host::RectNode>().SetFixed(host::Vec2(0.5f), host::Vec2(300.0f));
+  hint.AddComponent<host::Image>(blue);
+  host::GameObject& overlay = fixture.Create("Overlay", &ui.node());
+  overlay.AddComponent<host::RectNode>().SetFixed(host::Vec2(0.5f), host::Vec2(300.0f));
+  overlay.AddComponent<host::Image>(green);
+  fixture.Step();
+
+  struct Case {
+    bool named, overlay;
+    host::Color centre;
+    const char* what;
+  };
+  const Case cases[] = {
+      {false, false, blue, "under the UI by default"},
+      {true, false, red, "over the named HUD"},
+      {true, true, green, "under the overlay that follows it"},
+  };
+  for (const Case& c : cases) {
+    canvas.reticlesOver = c.named ? &hud.node() : nullptr;
+    overlay.SetActive(c.overlay);
+    renderer->Draw(fixture.scene(), host::Vec2(float(width), float(height)), width, height);
+    Pixels p;
+    renderer->ReadPixels(p.rgba, p.width, p.height);
+    const Vec3 seen = p.At(width / 2, height / 2);  // the reticle's centre dot
+    EXPECT_LT(glm::length(seen - Vec3(c.centre)), 0.05f)
+        << c.what << ": seen " << seen.x << "," << seen.y << "," << seen.z;
+  }
 }
 
 }  // namespace
