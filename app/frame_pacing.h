@@ -3,7 +3,7 @@
 // covers play (the menu, win, lose) or the pause overlay, with no pointer held, is idle: its
 // frames run at the same rate, so game time goes on as ever, but a frame is drawn at once only
 // when the UI changed or something animates fast (live particles); a world that only drifts
-// slowly behind it (a beam's pulse, a sway) is drawn ten times a second, a still one not at
+// slowly behind it (a sight's glow, a sway) is drawn five times a second, a still one not at
 // all. Between idle frames the process sleeps in SDL's event wait, which a press, a key or a
 // window event ends at once.
 #pragma once
@@ -31,7 +31,7 @@ bool Idle(const content::MainScene& scene, bool pointerHeld);
 class DrawPacer {
  public:
   /// How often a slowly changing world behind an idle screen is drawn.
-  static constexpr double kSlowWorldSeconds = 0.1;
+  static constexpr double kSlowWorldSeconds = 0.2;
 
   /// At `now`, whether a frame whose picture changed so is drawn (and if so, notes it).
   bool ShouldDraw(bool idle, host::SceneRenderer::Change change, Clock::time_point now);

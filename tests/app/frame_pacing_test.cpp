@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using Change = host::SceneRenderer::Change;
 using std::chrono::milliseconds;
 
-TEST(DrawPacer, PlayDrawsEveryFrameAnIdleScreenOnlyWhatChangedASlowWorldTenTimesASecond) {
+TEST(DrawPacer, PlayDrawsEveryFrameAnIdleScreenOnlyWhatChangedASlowWorldFiveTimesASecond) {
   struct Step {
     int atMs;
     bool idle;
@@ -42,12 +42,12 @@ TEST(DrawPacer, PlayDrawsEveryFrameAnIdleScreenOnlyWhatChangedASlowWorldTenTimes
       {16, true, Change::None, false},                                      // idle and still: nothing to draw
       {33, true, Change::Screen, true},                                     // the UI changed: at once
       {50, true, Change::World, false},                                     // the world drifts: not yet
-      {120, true, Change::World, false},                                    // 87 ms since the last picture
-      {140, true, Change::World, true},                                     // 107 ms
-      {150, true, Change::Screen, true},                                    // the UI again, at once
-      {160, true, Change::None, false},  {300, true, Change::None, false},  // still stays undrawn however long
-      {310, true, Change::World, true},                                     // and a drift after it draws at once
-      {320, false, Change::World, true},                                    // back in play
+      {220, true, Change::World, false},                                    // 187 ms since the last picture
+      {240, true, Change::World, true},                                     // 207 ms
+      {250, true, Change::Screen, true},                                    // the UI again, at once
+      {260, true, Change::None, false},  {900, true, Change::None, false},  // still stays undrawn however long
+      {910, true, Change::World, true},                                     // and a drift after it draws at once
+      {920, false, Change::World, true},                                    // back in play
   };
   app::DrawPacer pacer;
   const app::Clock::time_point start = app::Clock::now();
@@ -154,7 +154,7 @@ TEST(WindowLoop, IdleOnTheMenuDrawsAFractionOfItsFramesAndAClickOnPlayStillStart
       << stats;
   const int frames = std::stoi(m[1]), drawn = std::stoi(m[2]);
   EXPECT_GT(frames, 6 * 30) << "game time went on frame by frame, not in long idle steps";
-  // Every frame of the card and of play, a tenth of a second's of the still menu: under 60%.
+  // Every frame of the card and of play, one in twelve of the idle menu's: under 60% in all.
   EXPECT_LT(drawn * 10, frames * 6) << "drawn " << drawn << " of " << frames;
   EXPECT_NE(trace.find("\"UIManager::enableScreen\", \"args\": [\"InGameScreen\"]"), std::string::npos)
       << "the click on PLAY, made while idle, started play";
