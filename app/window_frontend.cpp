@@ -121,7 +121,8 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
     const auto start = Clock::now();
     int w = 0, h = 0;
     window.DrawableSize(w, h);
-    const host::SceneRenderer::Change change = renderer->Prepare(session.scene(), host::Input::screenSize(), w, h);
+    const host::SceneRenderer::Change change =
+        renderer->Prepare(session.scene(), host::Input::screenSize(), w, h, idle);
     drawn = pacer.ShouldDraw(idle, change, start);
     if (drawn) renderer->DrawPrepared();
     if (options.frameStats && drawn) renderer->Finish();

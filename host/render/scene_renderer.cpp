@@ -106,12 +106,12 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
 }
 
 void SceneRenderer::Draw(const Scene& scene, const Vec2& screen, int framebufferWidth, int framebufferHeight) {
-  Prepare(scene, screen, framebufferWidth, framebufferHeight);
+  Prepare(scene, screen, framebufferWidth, framebufferHeight, false);
   DrawPrepared();
 }
 
 SceneRenderer::Change SceneRenderer::Prepare(const Scene& scene, const Vec2& screen, int framebufferWidth,
-                                             int framebufferHeight) {
+                                             int framebufferHeight, bool compare) {
   Impl& impl = *impl_;
   const int w = framebufferWidth > 0 ? framebufferWidth : 1;
   const int h = framebufferHeight > 0 ? framebufferHeight : 1;
@@ -122,6 +122,8 @@ SceneRenderer::Change SceneRenderer::Prepare(const Scene& scene, const Vec2& scr
   preparedWidth_ = w;
   preparedHeight_ = h;
 
+  compared_ = compare;
+  if (!compare) return Change::Screen;
   // The joystick is drawn with the UI, so it counts as the screen.
   detail::Fingerprint print;
   print.Add(w), print.Add(h), print.Add(screen);
@@ -140,7 +142,7 @@ void SceneRenderer::DrawPrepared() {
   const detail::RenderFrame& frame = impl.frame;
   drawnScreen_ = preparedScreen_;
   drawnWorld_ = preparedWorld_;
-  drawnOnce_ = true;
+  drawnOnce_ = compared_;  // a frame drawn unhashed leaves nothing to compare the next with
 
   detail::FrameMatrices m;
   const detail::CameraView& cam = frame.camera;

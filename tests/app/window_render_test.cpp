@@ -1,7 +1,8 @@
 // One frame of the game drawn in a real (hidden) window: the main menu over the first level.
 // Pixels prove the drawing: the sky at the top row, two blocks in their colours where their
 // file puts them, the start button's colour inside its rectangle, a bar filled to its amount; and a warm frame is drawn
-// without allocating. And where the aim reticle goes among a canvas's widgets. Needs an X server (Xvfb
+// without allocating. And where the aim reticle goes among a canvas's widgets, and what a
+// prepared frame says changed since the last picture. Needs an X server (Xvfb
 // with Mesa's software GL serves; scripts/test starts one); skipped where none can be had.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <new>
 #include <filesystem>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
 
@@ -21,6 +23,7 @@
 #include "host/fx/camera.h"
 #include "host/fx/environment.h"
 #include "host/fx/mesh_renderer.h"
+#include "host/fx/particle_system.h"
 #include "host/input/input.h"
 #include "host/render/scene_renderer.h"
 #include "host/ui/button.h"
@@ -249,6 +252,69 @@ TEST(WindowRender, TheReticleDrawsOverTheSubtreeItsCanvasNamesAndUnderWhatFollow
     EXPECT_LT(glm::length(seen - Vec3(c.centre)), 0.05f)
         << c.what << ": seen " << seen.x << "," << seen.y << "," << seen.z;
   }
+}
+
+// What Prepare says changed since the last picture drawn, step by step on a small scene: the
+// frontend skips drawing on None and slows down on World, so a change it misses or calls too
+// small would leave a stale picture on screen.
+TEST(WindowRender, PrepareTellsAStillPictureAWorldThatMovedAndAChangedScreenApart) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set); scripts/test starts Xvfb";
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();  // Mesa, as above
+#endif
+  app::Window window;
+  std::string error;
+  if (!window.Open(true, error)) GTEST_SKIP() << "no window can be opened here: " << error;
+  std::unique_ptr<host::SceneRenderer> renderer = host::SceneRenderer::Create(error);
+  ASSERT_TRUE(renderer) << error;
+  int width = 0, height = 0;
+  window.DrawableSize(width, height);
+
+  test_support::HeadlessScene fixture;
+  fixture.Make<host::Camera>("Camera");
+  host::GameObject& box = fixture.Create("Box");
+  box.node().SetPosition(Vec3(0.0f, 0.0f, 6.0f));
+  box.AddComponent<host::MeshRenderer>(host::MeshShape::Box, host::Color(0.8f, 0.4f, 0.2f, 1.0f));
+  host::GameObject& ui = fixture.Create("UI");
+  ui.AddComponent<host::Canvas>();
+  ui.AddComponent<host::RectNode>().SetStretch();
+  host::GameObject& label = fixture.Create("Label", &ui.node());
+  label.AddComponent<host::RectNode>().SetFixed(host::Vec2(0.5f, 0.9f), host::Vec2(300.0f, 100.0f));
+  host::Image& image = label.AddComponent<host::Image>(host::Color(0.0f, 0.0f, 1.0f, 1.0f));
+  host::ParticleSystem& sparks = fixture.Create("Sparks").AddComponent<host::ParticleSystem>();
+  sparks.looping = true;
+  fixture.Step();
+
+  using Change = host::SceneRenderer::Change;
+  const host::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  struct Step {
+    const char* what;
+    std::function<void()> make;
+    Change change;
+  };
+  const std::vector<Step> steps = {
+      {"nothing drawn yet", [] {}, Change::Screen},
+      {"the same frame again", [] {}, Change::None},
+      {"the box a hair to the right", [&] { box.node().SetPosition(Vec3(0.001f, 0.0f, 6.0f)); }, Change::World},
+      {"the label's colour", [&] { image.color = host::Color(0.0f, 1.0f, 0.0f, 1.0f); }, Change::Screen},
+      {"the picture lost (uncovered)", [&] { renderer->Repaint(); }, Change::Screen},
+      {"a slow glow starts", [&] { sparks.startSpeed = 0.2f, sparks.Play(); }, Change::World},
+      {"a fast burst starts", [&] { sparks.startSpeed = 5.0f, sparks.Play(); }, Change::Screen},
+      {"the burst stopped", [&] { sparks.Stop(); }, Change::World},
+      {"still again", [] {}, Change::None},
+  };
+  for (const Step& step : steps) {
+    step.make();
+    fixture.Step();
+    EXPECT_EQ(renderer->Prepare(fixture.scene(), screen, width, height), step.change) << step.what;
+    renderer->DrawPrepared();
+  }
+  // The frame size is part of the picture; a frame drawn unhashed leaves nothing to compare with.
+  EXPECT_EQ(renderer->Prepare(fixture.scene(), screen, width, height - 2), Change::Screen) << "a smaller frame";
+  renderer->DrawPrepared();
+  EXPECT_EQ(renderer->Prepare(fixture.scene(), screen, width, height - 2, false), Change::Screen);
+  renderer->DrawPrepared();
+  EXPECT_EQ(renderer->Prepare(fixture.scene(), screen, width, height - 2), Change::Screen) << "after an unhashed draw";
 }
 
 }  // namespace
