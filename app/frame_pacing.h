@@ -2,7 +2,7 @@
 // Play draws every frame at the display's rate (60 where it does not sync). A screen that
 // covers play (the menu, win, lose) or the pause overlay, with no pointer held, is idle: its
 // frames run at the same rate, so game time goes on as ever, but a frame is drawn at once only
-// when the UI changed or something animates fast (particles over a unit a second); a world
+// when the UI changed or something animates fast (particles crossing the view); a world
 // that only drifts slowly behind it (a sight's glow, a sway) is drawn five times a second, a
 // still one not at all. Between idle frames the process sleeps in SDL's event wait, which a
 // press, a key or a window event ends at once.

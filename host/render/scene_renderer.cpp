@@ -77,9 +77,9 @@ std::uint64_t WorldPrint(const detail::RenderFrame& frame) {
   return print.value();
 }
 
-// Faster than this, particles (confetti, a blast) need every frame; slower ones (a sight's
-// glow) only drift.
-constexpr float kFastParticle = 1.0f;  // units a second
+// Crossing the view faster than this (about 30 pixels a second on a phone held upright),
+// particles (confetti, a blast) need every frame; slower ones (a sight's glow far off) drift.
+constexpr float kFastParticle = 0.04f;  // radians a second
 
 }  // namespace
 

@@ -35,7 +35,7 @@ class SceneRenderer {
   /// How a prepared frame differs from the last picture drawn.
   enum class Change {
     None,   ///< the same picture
-    World,  ///< only the 3D world moved, and nothing in it fast (no particle over a unit a second)
+    World,  ///< only the 3D world moved, and nothing in it fast (no particle crossing the view quickly)
     Screen  ///< the UI, the size, fast particles, or nothing drawn since the last Repaint
   };
   /// Draw in two steps, for a frontend that may skip a still picture: Prepare gathers the

@@ -281,7 +281,9 @@ TEST(WindowRender, PrepareTellsAStillPictureAWorldThatMovedAndAChangedScreenApar
   host::GameObject& label = fixture.Create("Label", &ui.node());
   label.AddComponent<host::RectNode>().SetFixed(host::Vec2(0.5f, 0.9f), host::Vec2(300.0f, 100.0f));
   host::Image& image = label.AddComponent<host::Image>(host::Color(0.0f, 0.0f, 1.0f, 1.0f));
-  host::ParticleSystem& sparks = fixture.Create("Sparks").AddComponent<host::ParticleSystem>();
+  host::GameObject& sparksObject = fixture.Create("Sparks");
+  sparksObject.node().SetPosition(Vec3(0.0f, 0.0f, 6.0f));  // 0.2 a second crosses the view slowly from here
+  host::ParticleSystem& sparks = sparksObject.AddComponent<host::ParticleSystem>();
   sparks.looping = true;
   fixture.Step();
 

@@ -87,7 +87,7 @@ struct RenderFrame {
   std::vector<StripBatch> stripBatches;
   JoystickView joystick;
   std::vector<ReticleView> reticles;
-  float fastestParticle = 0.0f;  ///< the quickest particle's speed now, units a second
+  float fastestParticle = 0.0f;  ///< how fast the quickest particle crosses the view, radians a second
 
   void Clear() {
     for (auto& list : opaque) list.clear();
