@@ -9,9 +9,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <regex>
 #include <sstream>
 #include <thread>
 
@@ -148,11 +148,13 @@ TEST(WindowLoop, IdleOnTheMenuDrawsAFractionOfItsFramesAndAClickOnPlayStillStart
     GTEST_SKIP() << "no window can be opened here: " << err.str();
   ASSERT_EQ(code, app::kExitOk) << err.str();
 
-  std::smatch m;
+  // "frame stats over N frames: ... over the D frames drawn"
   const std::string stats = out.str();
-  ASSERT_TRUE(std::regex_search(stats, m, std::regex("frame stats over (\\d+) frames.* over the (\\d+) frames drawn")))
-      << stats;
-  const int frames = std::stoi(m[1]), drawn = std::stoi(m[2]);
+  const std::size_t over = stats.find("frame stats over "), drawnAt = stats.find(" frames drawn");
+  ASSERT_NE(over, std::string::npos) << stats;
+  ASSERT_NE(drawnAt, std::string::npos) << stats;
+  const int frames = std::stoi(stats.substr(over + std::strlen("frame stats over ")));
+  const int drawn = std::stoi(stats.substr(stats.rfind(' ', drawnAt - 1) + 1));
   EXPECT_GT(frames, 6 * 30) << "game time went on frame by frame, not in long idle steps";
   // Every frame of the card and of play, one in twelve of the idle menu's: under 60% in all.
   EXPECT_LT(drawn * 10, frames * 6) << "drawn " << drawn << " of " << frames;
