@@ -47,7 +47,8 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   host::GameObject& screensRoot = scene.CreateObject("Screens", &ui.node());
   screensRoot.AddComponent<host::RectNode>().SetStretch();
   main.ui_ = &ui.AddComponent<UIManager>(host::Ref<host::Node>(&screensRoot.node()), std::move(screens));
-  // The aim marker goes over the HUD and the tutorial hand, under the phrases and overlays.
+  // The aim marker and the joystick go over the HUD and the tutorial hand, under the phrases
+  // and overlays (a pause covers them).
   ui.GetComponent<host::Canvas>()->reticlesOver = &screensRoot.node();
 
   main.pool_ = BuildPool(scene);

@@ -29,8 +29,9 @@ class Canvas : public Component {
   /// screens' canvas goes over the labels that follow things in the world.
   int sortingOrder = 0;
 
-  /// The aim reticles are drawn over this node's widgets and under the canvas's later ones (a
-  /// HUD and its hints below the aim, overlays above it). Null: under every canvas.
+  /// The aim reticles and the joystick are drawn over this node's widgets and under the
+  /// canvas's later ones (a HUD and its hints below them, overlays above). Null: the reticles
+  /// under every canvas, the joystick over all.
   Ref<Node> reticlesOver;
 
   /// Canvas units per screen pixel inverted: screen pixels = canvas units * scale.

@@ -25,6 +25,7 @@
 #include "host/fx/mesh_renderer.h"
 #include "host/fx/particle_system.h"
 #include "host/input/input.h"
+#include "host/input/joystick.h"
 #include "host/render/scene_renderer.h"
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
@@ -199,7 +200,8 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
 }
 
 // The reticle goes under the whole UI, unless its canvas names a subtree: then over that
-// subtree's widgets (a HUD, a hint's hand) and under the widgets after it (an overlay).
+// subtree's widgets (a HUD, a hint's hand) and under the widgets after it (an overlay); the
+// joystick goes over all, or with the reticle.
 TEST(WindowRender, TheReticleDrawsOverTheSubtreeItsCanvasNamesAndUnderWhatFollows) {
   if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set); scripts/test starts Xvfb";
 #if defined(__SANITIZE_ADDRESS__)
@@ -242,16 +244,50 @@ TEST(WindowRender, TheReticleDrawsOverTheSubtreeItsCanvasNamesAndUnderWhatFollow
       {true, false, red, "over the named HUD"},
       {true, true, green, "under the overlay that follows it"},
   };
-  for (const Case& c : cases) {
-    canvas.reticlesOver = c.named ? &hud.node() : nullptr;
-    overlay.SetActive(c.overlay);
+  const auto look = [&](const Case* begin, const Case* end, int yFromTop) {
+    for (const Case* c = begin; c != end; ++c) {
+      canvas.reticlesOver = c->named ? &hud.node() : nullptr;
+      overlay.SetActive(c->overlay);
+      renderer->Draw(fixture.scene(), host::Vec2(float(width), float(height)), width, height);
+      Pixels p;
+      renderer->ReadPixels(p.rgba, p.width, p.height);
+      const Vec3 seen = p.At(width / 2, yFromTop);
+      EXPECT_LT(glm::length(seen - Vec3(c->centre)), 0.05f)
+          << c->what << ": seen " << seen.x << "," << seen.y << "," << seen.z;
+    }
+  };
+  look(std::begin(cases), std::end(cases), height / 2);  // the reticle's centre dot
+
+  // A finger held 30 px right of and below the centre, inside the box and the ring, off the
+  // cross-hair: the joystick's knob (near white)
+  // shows there, over everything by default, else with the reticle, under the overlay.
+  fixture.Create("Joystick").AddComponent<host::Joystick>();
+  const host::Vec2 finger(float(width) / 2 + 30.0f, float(height) / 2 - 30.0f);  // origin bottom-left
+  host::Input::FeedPointer(finger, true);
+  host::Input::Latch();
+  host::Input::FeedPointer(finger, true);
+  host::Input::Latch();
+  struct Knob {
+    bool named, overlay, knobOnTop;
+    const char* what;
+  };
+  for (const Knob& k :
+       {Knob{false, true, true, "the knob over all by default"}, Knob{true, false, true, "the knob over the named HUD"},
+        Knob{true, true, false, "the knob under the overlay that follows"}}) {
+    canvas.reticlesOver = k.named ? &hud.node() : nullptr;
+    overlay.SetActive(k.overlay);
     renderer->Draw(fixture.scene(), host::Vec2(float(width), float(height)), width, height);
     Pixels p;
     renderer->ReadPixels(p.rgba, p.width, p.height);
-    const Vec3 seen = p.At(width / 2, height / 2);  // the reticle's centre dot
-    EXPECT_LT(glm::length(seen - Vec3(c.centre)), 0.05f)
-        << c.what << ": seen " << seen.x << "," << seen.y << "," << seen.z;
+    const Vec3 seen = p.At(width / 2 + 30, height / 2 + 30);
+    if (k.knobOnTop)
+      EXPECT_GT(std::min({seen.x, seen.y, seen.z}), 0.8f)
+          << k.what << ": seen " << seen.x << "," << seen.y << "," << seen.z;
+    else
+      EXPECT_LT(glm::length(seen - Vec3(green)), 0.05f)
+          << k.what << ": seen " << seen.x << "," << seen.y << "," << seen.z;
   }
+  host::Input::FeedPointer(finger, false);
 }
 
 // What Prepare says changed since the last picture drawn, step by step on a small scene: the

@@ -278,16 +278,18 @@ void CanvasPass::Build(const RenderFrame& frame, const Vec2& screen, int framebu
   for (std::size_t i = 1; i < ordered_.size(); ++i)
     for (std::size_t j = i; j > 0 && ordered_[j - 1]->sortingOrder > ordered_[j]->sortingOrder; --j)
       std::swap(ordered_[j - 1], ordered_[j]);
-  // The reticles go under the UI, or over the subtree a canvas names and under what follows it.
+  // The reticles go under the UI, or over the subtree a canvas names and under what follows it;
+  // there the joystick goes with them, so an overlay (a pause) covers both.
+  bool named = false;
+  for (const Canvas* canvas : ordered_) named = named || canvas->reticlesOver.Get();
   bool reticlesDrawn = false;
   const auto addReticles = [&] {
     if (reticlesDrawn) return;
     for (const ReticleView& reticle : frame.reticles)
       AddReticle(list, reticle, frame.camera, width, height, pixelScale);
+    if (named) AddJoystick(list, frame.joystick, pixelScale, height);
     reticlesDrawn = true;
   };
-  bool named = false;
-  for (const Canvas* canvas : ordered_) named = named || canvas->reticlesOver.Get();
   if (!named) addReticles();
   for (Canvas* canvas : ordered_) {
     const Node* over = canvas->reticlesOver.Get();
@@ -302,7 +304,7 @@ void CanvasPass::Build(const RenderFrame& frame, const Vec2& screen, int framebu
     });
     if (over) addReticles();  // the named subtree ended the canvas
   }
-  AddJoystick(list, frame.joystick, pixelScale, height);
+  if (!named) AddJoystick(list, frame.joystick, pixelScale, height);
   ImGui::Render();
 }
 
