@@ -57,9 +57,10 @@ void FrameStats::Print(std::ostream& out) const {
   out << std::fixed << std::setprecision(3) << "orbit-strike: frame stats over " << game_.count()
       << " frames: game median " << ms(game_.Quantile(0.5)) << " ms, 99th percentile " << ms(game_.Quantile(0.99))
       << " ms";
-  if (draw_.count())
+  if (draw_.count()) {
     out << "; draw median " << ms(draw_.Quantile(0.5)) << " ms, 99th percentile " << ms(draw_.Quantile(0.99)) << " ms";
-  else
+    if (draw_.count() < game_.count()) out << " over the " << draw_.count() << " frames drawn";
+  } else
     out << "; no drawing (headless)";
   out << '\n' << std::defaultfloat;
 }

@@ -45,7 +45,8 @@ class FrameStats {
     game_.Add(gameSeconds);
     if (drawSeconds >= 0.0) draw_.Add(drawSeconds);
   }
-  /// "frame stats over N frames: game median ... ms, 99th percentile ... ms; draw ..."
+  /// "frame stats over N frames: game median ... ms, 99th percentile ... ms; draw ..."; a
+  /// negative draw time is a frame that drew nothing (headless, or a still menu).
   void Print(std::ostream& out) const;
 
  private:

@@ -14,6 +14,8 @@ bool WindowEvents::Handle(const SDL_Event& e) {
         case SDL_WINDOWEVENT_RESTORED:
         case SDL_WINDOWEVENT_SHOWN:
         case SDL_WINDOWEVENT_FOCUS_GAINED: away_ = false; return true;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED: repaint_ = true; return true;
         default: return false;
       }
     case SDL_KEYDOWN: {
@@ -37,6 +39,12 @@ int WindowEvents::TakePauseToggles() {
   const int n = pauseToggles_;
   pauseToggles_ = 0;
   return n;
+}
+
+bool WindowEvents::TakeRepaint() {
+  const bool repaint = repaint_;
+  repaint_ = false;
+  return repaint;
 }
 
 int WindowEvents::TakeFullscreenToggles() {

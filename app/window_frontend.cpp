@@ -9,6 +9,7 @@
 
 #include "app/audio_device.h"
 #include "app/audio_recorder.h"
+#include "app/frame_pacing.h"
 #include "app/frame_stats.h"
 #include "app/runner.h"
 #include "app/session.h"
@@ -27,8 +28,6 @@
 
 namespace app {
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
 
@@ -114,12 +113,19 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
   if (recorder.open()) session.RecordTo(&recorder);
   FrameStats stats;
   double drawSeconds = 0.0;
+  // A screenshot or a script is never idle: what it shows must not hang on timing.
+  DrawPacer pacer;
+  bool idle = false;
+  bool drawn = false;
   session.scene().draw = [&] {
     const auto start = Clock::now();
     int w = 0, h = 0;
     window.DrawableSize(w, h);
-    renderer->Draw(session.scene(), host::Input::screenSize(), w, h);
-    if (options.frameStats) renderer->Finish();
+    const host::SceneRenderer::Change change =
+        renderer->Prepare(session.scene(), host::Input::screenSize(), w, h, idle);
+    drawn = pacer.ShouldDraw(idle, change, start);
+    if (drawn) renderer->DrawPrepared();
+    if (options.frameStats && drawn) renderer->Finish();
     drawSeconds = Seconds(Clock::now() - start);
   };
 
@@ -146,6 +152,7 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
       break;
     }
     for (int n = events.TakeFullscreenToggles(); n > 0; --n) window.ToggleFullscreen();
+    if (events.TakeRepaint()) renderer->Repaint();
     PauseMenu* pause = session.main().pauseMenu();
     if (pause && events.TakePauseToggles() % 2 == 1) pause->Show(!pause->shown());
     window.Size(width, height);
@@ -153,11 +160,13 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
     host::Input::SetScreenSize(host::Vec2(static_cast<float>(width), static_cast<float>(height)));
 
     // Paused: no frame runs; the overlay's buttons act at once and the still scene is drawn
-    // again only when an event comes (or every quarter second), so a pause costs next to nothing.
+    // again only when it changed after an event (or a quarter second), so a pause costs next to
+    // nothing.
     if (pause && pause->shown()) {
       host::UiPointer::DeliverClicks();
+      idle = !fixedStep;
       session.scene().draw();
-      window.Swap();
+      if (drawn) window.Swap();
       --frame;
       SDL_WaitEventTimeout(nullptr, 250);
       last = tick = Clock::now();
@@ -169,9 +178,12 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
         fixedStep || frame == 1 ? kHeadlessFrameSeconds : static_cast<float>(Seconds(start - last));
     last = start;
     drawSeconds = 0.0;
+    drawn = false;
+    idle = !fixedStep && Idle(session.main(), input.held());
     session.Frame(frame, frameSeconds);
     const double stepSeconds = Seconds(Clock::now() - start);
-    if (options.frameStats) stats.Add(stepSeconds - drawSeconds, drawSeconds);
+    // A frame that only looked whether its picture changed is a frame not drawn.
+    if (options.frameStats) stats.Add(stepSeconds - drawSeconds, drawn ? drawSeconds : -1.0);
     ran = frame;
 
     if (screenshot && frame == options.atFrame) {
@@ -182,14 +194,18 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
       out << "orbit-strike: wrote frame " << frame << " to " << options.screenshot << '\n';
       break;
     }
-    window.Swap();
+    if (drawn) window.Swap();
     if (gameSeconds && host::Time::time() >= *gameSeconds - 1e-9) break;
     if (!screenshot) {
       const int target = host::Time::targetFrameRate() > 0 ? host::Time::targetFrameRate() : 60;
       const int rate = refresh > 0 ? refresh : target;
       tick += std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / rate));
       if (tick < Clock::now() - std::chrono::milliseconds(100)) tick = Clock::now();  // far behind: start afresh
-      WaitUntil(tick);
+      // Idle, no swap waits for the display: SDL's wait paces the frame, and a press cuts it short.
+      if (idle)
+        WaitForFrame(tick, input, events);
+      else
+        WaitUntil(tick);
     }
   }
   session.scene().draw = nullptr;

@@ -1,7 +1,8 @@
 // The window frontend: the game in an SDL2 window drawn by host/render, with the mouse or a
 // finger as the pointer. Its frame loop, in order: SDL events to the pointer; one game frame
 // (the scene draws at its drawing step); the screenshot, if this is its frame; the swap; a
-// wait for the next tick of the target frame rate. Frames are measured in real time, except
+// wait for the next tick of the target frame rate. An idle menu draws only what changed and
+// waits in SDL (frame_pacing.h). Frames are measured in real time, except
 // with --screenshot or --script, when they step at the headless 1/60 s so frame N is the same
 // moment as in a headless run with the same input. Closing the window ends the run cleanly.
 #pragma once

@@ -17,6 +17,8 @@ class WindowInput {
   void SetWindowSize(int width, int height);
   /// Feeds the pointer for one event; returns whether it was a pointer event.
   bool Handle(const SDL_Event& event);
+  /// The mouse button or a finger holds the pointer.
+  bool held() const { return down_; }
 
  private:
   void Feed(float x, float yFromTop, bool down);

@@ -47,6 +47,9 @@ MainScene MainScene::Build(host::Scene& scene, const std::vector<LevelData>& lev
   host::GameObject& screensRoot = scene.CreateObject("Screens", &ui.node());
   screensRoot.AddComponent<host::RectNode>().SetStretch();
   main.ui_ = &ui.AddComponent<UIManager>(host::Ref<host::Node>(&screensRoot.node()), std::move(screens));
+  // The aim marker and the joystick go over the HUD and the tutorial hand, under the phrases
+  // and overlays (a pause covers them).
+  ui.GetComponent<host::Canvas>()->reticlesOver = &screensRoot.node();
 
   main.pool_ = BuildPool(scene);
   main.player_ = BuildPlayerRig(scene, ui.node());

@@ -58,7 +58,8 @@ class SkinnedMeshRenderer final : public Renderer {
 enum class SpriteStyle { Quad, Reticle };
 
 /// A flat picture (an aim marker, a label): a coloured quad, drawn as a Plane. As a Reticle it
-/// is a soft-edged ring with a cross-hair drawn over the scene (under the UI) where its node
+/// is a soft-edged ring with a cross-hair drawn over the scene (under the UI, or over the part
+/// its canvas names: Canvas::reticlesOver) where its node
 /// shows, kReticlePixels across per unit of the node's own scale, whatever its distance.
 class SpriteRenderer final : public Renderer {
  public:

@@ -51,6 +51,38 @@ struct SceneRenderer::Impl {
   }
 };
 
+namespace {
+
+// Everything the 3D passes read from the gathered frame; structs with padding field by field.
+std::uint64_t WorldPrint(const detail::RenderFrame& frame) {
+  static_assert(
+      sizeof(detail::MeshInstance) == 80 && sizeof(detail::StripVertex) == 36 && sizeof(detail::ReticleView) == 32,
+      "no padding in what is hashed whole");
+  detail::Fingerprint print;
+  const detail::CameraView& c = frame.camera;
+  print.Add(c.position), print.Add(c.rotation), print.Add(c.fieldOfView), print.Add(c.nearClip), print.Add(c.farClip);
+  const detail::LightView& l = frame.light;
+  print.Add(l.direction), print.Add(l.color), print.Add(l.intensity), print.Add(l.shadows);
+  const detail::EnvironmentView& e = frame.environment;
+  print.Add(e.skyTop), print.Add(e.skyHorizon), print.Add(e.ambientSky), print.Add(e.ambientGround);
+  print.Add(e.fogStart), print.Add(e.fogEnd), print.Add(e.ground), print.Add(e.groundHeight), print.Add(e.groundColor);
+  for (const auto& list : frame.opaque) print.Add(list);
+  print.Add(frame.transparentInstances);
+  print.Add(frame.transparentShapes);
+  print.Add(frame.stripVertices);
+  print.Add(frame.stripBatches.size());
+  for (const detail::StripBatch& b : frame.stripBatches)
+    print.Add(b.first), print.Add(b.count), print.Add(b.additive), print.Add(b.softDisc);
+  print.Add(frame.reticles);
+  return print.value();
+}
+
+// Crossing the view faster than this (about 30 pixels a second on a phone held upright),
+// particles (confetti, a blast) need every frame; slower ones (a sight's glow far off) drift.
+constexpr float kFastParticle = 0.04f;  // radians a second
+
+}  // namespace
+
 SceneRenderer::SceneRenderer() : impl_(std::make_unique<Impl>()) {}
 SceneRenderer::~SceneRenderer() = default;
 
@@ -74,12 +106,43 @@ std::unique_ptr<SceneRenderer> SceneRenderer::Create(std::string& error) {
 }
 
 void SceneRenderer::Draw(const Scene& scene, const Vec2& screen, int framebufferWidth, int framebufferHeight) {
+  Prepare(scene, screen, framebufferWidth, framebufferHeight, false);
+  DrawPrepared();
+}
+
+SceneRenderer::Change SceneRenderer::Prepare(const Scene& scene, const Vec2& screen, int framebufferWidth,
+                                             int framebufferHeight, bool compare) {
   Impl& impl = *impl_;
   const int w = framebufferWidth > 0 ? framebufferWidth : 1;
   const int h = framebufferHeight > 0 ? framebufferHeight : 1;
   detail::RenderFrame& frame = impl.frame;
   impl.gather.Run(scene, screen, frame);
   frame.light.shadows = frame.light.shadows && shadows_;
+  impl.canvas.Build(frame, screen, w, h, Time::unscaledDeltaTime());
+  preparedWidth_ = w;
+  preparedHeight_ = h;
+
+  compared_ = compare;
+  if (!compare) return Change::Screen;
+  // The joystick is drawn with the UI, so it counts as the screen.
+  detail::Fingerprint print;
+  print.Add(w), print.Add(h), print.Add(screen);
+  const detail::JoystickView& j = frame.joystick;
+  print.Add(j.visible), print.Add(j.center), print.Add(j.direction), print.Add(j.radius);
+  impl.canvas.AddTo(print);
+  preparedScreen_ = print.value();
+  preparedWorld_ = WorldPrint(frame);
+  if (!drawnOnce_ || preparedScreen_ != drawnScreen_ || frame.fastestParticle > kFastParticle) return Change::Screen;
+  return preparedWorld_ != drawnWorld_ ? Change::World : Change::None;
+}
+
+void SceneRenderer::DrawPrepared() {
+  Impl& impl = *impl_;
+  const int w = preparedWidth_, h = preparedHeight_;
+  const detail::RenderFrame& frame = impl.frame;
+  drawnScreen_ = preparedScreen_;
+  drawnWorld_ = preparedWorld_;
+  drawnOnce_ = compared_;  // a frame drawn unhashed leaves nothing to compare the next with
 
   detail::FrameMatrices m;
   const detail::CameraView& cam = frame.camera;
@@ -103,7 +166,7 @@ void SceneRenderer::Draw(const Scene& scene, const Vec2& screen, int framebuffer
   impl.sky.Draw(frame, m);
   impl.meshes.DrawTransparent(frame, m);
   impl.strips.Draw(frame, m);
-  impl.canvas.Draw(frame, screen, w, h, Time::unscaledDeltaTime());
+  impl.canvas.Draw(w, h);
 
   glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

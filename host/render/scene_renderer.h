@@ -31,6 +31,22 @@ class SceneRenderer {
   /// Draws one frame of the scene. screen: the size input and the canvas work in (window
   /// points); framebuffer: the pixels to draw, which may be more on a dense display.
   void Draw(const Scene& scene, const Vec2& screen, int framebufferWidth, int framebufferHeight);
+
+  /// How a prepared frame differs from the last picture drawn.
+  enum class Change {
+    None,   ///< the same picture
+    World,  ///< only the 3D world moved, and nothing in it fast (no particle crossing the view quickly)
+    Screen  ///< the UI, the size, fast particles, or nothing drawn since the last Repaint
+  };
+  /// Draw in two steps, for a frontend that may skip a still picture: Prepare gathers the
+  /// frame and builds its UI without a GL draw and, when asked to compare, tells what changed
+  /// (from hashes of what the passes would read; otherwise it says Screen and hashes nothing);
+  /// DrawPrepared then draws it. Draw is the two at once.
+  Change Prepare(const Scene& scene, const Vec2& screen, int framebufferWidth, int framebufferHeight,
+                 bool compare = true);
+  void DrawPrepared();
+  /// The picture on screen was lost (the window was uncovered): the next frame is a Screen change.
+  void Repaint() { drawnOnce_ = false; }
   /// Waits until the GPU has finished the frame (for honest draw timings).
   void Finish();
 
@@ -58,6 +74,11 @@ class SceneRenderer {
   std::unique_ptr<Impl> impl_;
   bool shadows_ = true;
   Counts counts_;
+  // Hashes of the last picture drawn and of the one prepared.
+  std::uint64_t drawnScreen_ = 0, drawnWorld_ = 0, preparedScreen_ = 0, preparedWorld_ = 0;
+  bool drawnOnce_ = false;
+  bool compared_ = false;  // the prepared frame was hashed
+  int preparedWidth_ = 1, preparedHeight_ = 1;
 };
 
 }  // namespace host

@@ -13,6 +13,7 @@
 
 #include "host/core/component.h"
 #include "host/core/game_object.h"
+#include "host/core/ref.h"
 #include "host/math/types.h"
 #include "host/ui/rect_node.h"
 
@@ -27,6 +28,11 @@ class Canvas : public Component {
   /// Canvases draw in ascending order of this, those of one order in order of enabling: the
   /// screens' canvas goes over the labels that follow things in the world.
   int sortingOrder = 0;
+
+  /// The aim reticles and the joystick are drawn over this node's widgets and under the
+  /// canvas's later ones (a HUD and its hints below them, overlays above). Null: the reticles
+  /// under every canvas, the joystick over all.
+  Ref<Node> reticlesOver;
 
   /// Canvas units per screen pixel inverted: screen pixels = canvas units * scale.
   static float ScaleFor(const Vec2& screenPixels);

@@ -51,14 +51,19 @@ TEST(Histogram, LongAndBadSamplesLandInTheEndBins) {
 }
 
 TEST(FrameStats, PrintsGameAndDrawOrSaysThereWasNoDrawing) {
-  app::FrameStats window, headless;
+  app::FrameStats window, headless, stillMenu;
   for (int i = 0; i < 10; ++i) {
     window.Add(1.003e-3, 4.003e-3);
     headless.Add(2.003e-3, -1.0);
+    stillMenu.Add(1.003e-3, i % 5 == 0 ? 4.003e-3 : -1.0);
   }
-  std::ostringstream a, b;
+  std::ostringstream a, b, c;
   window.Print(a);
   headless.Print(b);
+  stillMenu.Print(c);
+  EXPECT_EQ(c.str(),
+            "orbit-strike: frame stats over 10 frames: game median 1.005 ms, 99th percentile 1.005 ms; "
+            "draw median 4.005 ms, 99th percentile 4.005 ms over the 2 frames drawn\n");
   EXPECT_EQ(a.str(),
             "orbit-strike: frame stats over 10 frames: game median 1.005 ms, 99th percentile 1.005 ms; "
             "draw median 4.005 ms, 99th percentile 4.005 ms\n");

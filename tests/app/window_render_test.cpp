@@ -1,7 +1,8 @@
 // One frame of the game drawn in a real (hidden) window: the main menu over the first level.
 // Pixels prove the drawing: the sky at the top row, two blocks in their colours where their
 // file puts them, the start button's colour inside its rectangle, a bar filled to its amount; and a warm frame is drawn
-// without allocating. Needs an X server (Xvfb
+// without allocating. And where the aim reticle goes among a canvas's widgets, and what a
+// prepared frame says changed since the last picture. Needs an X server (Xvfb
 // with Mesa's software GL serves; scripts/test starts one); skipped where none can be had.
 #include <gtest/gtest.h>
 
@@ -10,6 +11,7 @@
 #include <cstdlib>
 #include <new>
 #include <filesystem>
+#include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
 
@@ -20,12 +22,16 @@
 #include "host/core/scene.h"
 #include "host/fx/camera.h"
 #include "host/fx/environment.h"
+#include "host/fx/mesh_renderer.h"
+#include "host/fx/particle_system.h"
 #include "host/input/input.h"
+#include "host/input/joystick.h"
 #include "host/render/scene_renderer.h"
 #include "host/ui/button.h"
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_node.h"
+#include "tests/support/headless_scene.h"
 
 // Counts operator new while a frame is drawn (the driver's and ImGui's own mallocs are not
 // ours to count). Under AddressSanitizer the allocator is the sanitizer's, so no count.
@@ -191,6 +197,162 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
     setup.Finish(err);
   }
   fs::remove(prefs);
+}
+
+// The reticle goes under the whole UI, unless its canvas names a subtree: then over that
+// subtree's widgets (a HUD, a hint's hand) and under the widgets after it (an overlay); the
+// joystick goes over all, or with the reticle.
+TEST(WindowRender, TheReticleDrawsOverTheSubtreeItsCanvasNamesAndUnderWhatFollows) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set); scripts/test starts Xvfb";
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();  // Mesa, as above
+#endif
+  app::Window window;
+  std::string error;
+  if (!window.Open(true, error)) GTEST_SKIP() << "no window can be opened here: " << error;
+  std::unique_ptr<host::SceneRenderer> renderer = host::SceneRenderer::Create(error);
+  ASSERT_TRUE(renderer) << error;
+  int width = 0, height = 0;
+  window.DrawableSize(width, height);
+
+  test_support::HeadlessScene fixture;
+  fixture.Make<host::Camera>("Camera");
+  const host::Color red(1.0f, 0.0f, 0.0f, 1.0f), blue(0.0f, 0.0f, 1.0f, 1.0f), green(0.0f, 1.0f, 0.0f, 1.0f);
+  host::GameObject& aim = fixture.Create("Aim");
+  aim.node().SetPosition(Vec3(0.0f, 0.0f, 5.0f));
+  aim.AddComponent<host::SpriteRenderer>(red, host::SpriteStyle::Reticle);
+  host::GameObject& ui = fixture.Create("UI");
+  host::Canvas& canvas = ui.AddComponent<host::Canvas>();
+  ui.AddComponent<host::RectNode>().SetStretch();
+  host::GameObject& hud = fixture.Create("Hud", &ui.node());
+  hud.AddComponent<host::RectNode>().SetStretch();
+  host::GameObject& hint = fixture.Create("Hint", &hud.node());
+  hint.AddComponent<host::RectNode>().SetFixed(host::Vec2(0.5f), host::Vec2(300.0f));
+  hint.AddComponent<host::Image>(blue);
+  host::GameObject& overlay = fixture.Create("Overlay", &ui.node());
+  overlay.AddComponent<host::RectNode>().SetFixed(host::Vec2(0.5f), host::Vec2(300.0f));
+  overlay.AddComponent<host::Image>(green);
+  fixture.Step();
+
+  struct Case {
+    bool named, overlay;
+    host::Color centre;
+    const char* what;
+  };
+  const Case cases[] = {
+      {false, false, blue, "under the UI by default"},
+      {true, false, red, "over the named HUD"},
+      {true, true, green, "under the overlay that follows it"},
+  };
+  const auto look = [&](const Case* begin, const Case* end, int yFromTop) {
+    for (const Case* c = begin; c != end; ++c) {
+      canvas.reticlesOver = c->named ? &hud.node() : nullptr;
+      overlay.SetActive(c->overlay);
+      renderer->Draw(fixture.scene(), host::Vec2(float(width), float(height)), width, height);
+      Pixels p;
+      renderer->ReadPixels(p.rgba, p.width, p.height);
+      const Vec3 seen = p.At(width / 2, yFromTop);
+      EXPECT_LT(glm::length(seen - Vec3(c->centre)), 0.05f)
+          << c->what << ": seen " << seen.x << "," << seen.y << "," << seen.z;
+    }
+  };
+  look(std::begin(cases), std::end(cases), height / 2);  // the reticle's centre dot
+
+  // A finger held 30 px right of and below the centre, inside the box and the ring, off the
+  // cross-hair: the joystick's knob (near white)
+  // shows there, over everything by default, else with the reticle, under the overlay.
+  fixture.Create("Joystick").AddComponent<host::Joystick>();
+  const host::Vec2 finger(float(width) / 2 + 30.0f, float(height) / 2 - 30.0f);  // origin bottom-left
+  host::Input::FeedPointer(finger, true);
+  host::Input::Latch();
+  host::Input::FeedPointer(finger, true);
+  host::Input::Latch();
+  struct Knob {
+    bool named, overlay, knobOnTop;
+    const char* what;
+  };
+  for (const Knob& k :
+       {Knob{false, true, true, "the knob over all by default"}, Knob{true, false, true, "the knob over the named HUD"},
+        Knob{true, true, false, "the knob under the overlay that follows"}}) {
+    canvas.reticlesOver = k.named ? &hud.node() : nullptr;
+    overlay.SetActive(k.overlay);
+    renderer->Draw(fixture.scene(), host::Vec2(float(width), float(height)), width, height);
+    Pixels p;
+    renderer->ReadPixels(p.rgba, p.width, p.height);
+    const Vec3 seen = p.At(width / 2 + 30, height / 2 + 30);
+    if (k.knobOnTop)
+      EXPECT_GT(std::min({seen.x, seen.y, seen.z}), 0.8f)
+          << k.what << ": seen " << seen.x << "," << seen.y << "," << seen.z;
+    else
+      EXPECT_LT(glm::length(seen - Vec3(green)), 0.05f)
+          << k.what << ": seen " << seen.x << "," << seen.y << "," << seen.z;
+  }
+  host::Input::FeedPointer(finger, false);
+}
+
+// What Prepare says changed since the last picture drawn, step by step on a small scene: the
+// frontend skips drawing on None and slows down on World, so a change it misses or calls too
+// small would leave a stale picture on screen.
+TEST(WindowRender, PrepareTellsAStillPictureAWorldThatMovedAndAChangedScreenApart) {
+  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set); scripts/test starts Xvfb";
+#if defined(__SANITIZE_ADDRESS__)
+  __lsan_disable();  // Mesa, as above
+#endif
+  app::Window window;
+  std::string error;
+  if (!window.Open(true, error)) GTEST_SKIP() << "no window can be opened here: " << error;
+  std::unique_ptr<host::SceneRenderer> renderer = host::SceneRenderer::Create(error);
+  ASSERT_TRUE(renderer) << error;
+  int width = 0, height = 0;
+  window.DrawableSize(width, height);
+
+  test_support::HeadlessScene fixture;
+  fixture.Make<host::Camera>("Camera");
+  host::GameObject& box = fixture.Create("Box");
+  box.node().SetPosition(Vec3(0.0f, 0.0f, 6.0f));
+  box.AddComponent<host::MeshRenderer>(host::MeshShape::Box, host::Color(0.8f, 0.4f, 0.2f, 1.0f));
+  host::GameObject& ui = fixture.Create("UI");
+  ui.AddComponent<host::Canvas>();
+  ui.AddComponent<host::RectNode>().SetStretch();
+  host::GameObject& label = fixture.Create("Label", &ui.node());
+  label.AddComponent<host::RectNode>().SetFixed(host::Vec2(0.5f, 0.9f), host::Vec2(300.0f, 100.0f));
+  host::Image& image = label.AddComponent<host::Image>(host::Color(0.0f, 0.0f, 1.0f, 1.0f));
+  host::GameObject& sparksObject = fixture.Create("Sparks");
+  sparksObject.node().SetPosition(Vec3(0.0f, 0.0f, 6.0f));  // 0.2 a second crosses the view slowly from here
+  host::ParticleSystem& sparks = sparksObject.AddComponent<host::ParticleSystem>();
+  sparks.looping = true;
+  fixture.Step();
+
+  using Change = host::SceneRenderer::Change;
+  const host::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+  struct Step {
+    const char* what;
+    std::function<void()> make;
+    Change change;
+  };
+  const std::vector<Step> steps = {
+      {"nothing drawn yet", [] {}, Change::Screen},
+      {"the same frame again", [] {}, Change::None},
+      {"the box a hair to the right", [&] { box.node().SetPosition(Vec3(0.001f, 0.0f, 6.0f)); }, Change::World},
+      {"the label's colour", [&] { image.color = host::Color(0.0f, 1.0f, 0.0f, 1.0f); }, Change::Screen},
+      {"the picture lost (uncovered)", [&] { renderer->Repaint(); }, Change::Screen},
+      {"a slow glow starts", [&] { sparks.startSpeed = 0.2f, sparks.Play(); }, Change::World},
+      {"a fast burst starts", [&] { sparks.startSpeed = 5.0f, sparks.Play(); }, Change::Screen},
+      {"the burst stopped", [&] { sparks.Stop(); }, Change::World},
+      {"still again", [] {}, Change::None},
+  };
+  for (const Step& step : steps) {
+    step.make();
+    fixture.Step();
+    EXPECT_EQ(renderer->Prepare(fixture.scene(), screen, width, height), step.change) << step.what;
+    renderer->DrawPrepared();
+  }
+  // The frame size is part of the picture; a frame drawn unhashed leaves nothing to compare with.
+  EXPECT_EQ(renderer->Prepare(fixture.scene(), screen, width, height - 2), Change::Screen) << "a smaller frame";
+  renderer->DrawPrepared();
+  EXPECT_EQ(renderer->Prepare(fixture.scene(), screen, width, height - 2, false), Change::Screen);
+  renderer->DrawPrepared();
+  EXPECT_EQ(renderer->Prepare(fixture.scene(), screen, width, height - 2), Change::Screen) << "after an unhashed draw";
 }
 
 }  // namespace

@@ -51,6 +51,13 @@ ImU32 ToU32(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, 
 GLuint AsGl(ImTextureID id) { return static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(id)); }
 ImTextureID AsIm(GLuint id) { return reinterpret_cast<ImTextureID>(static_cast<std::uintptr_t>(id)); }
 
+// Whether node is `root` or lies below it.
+bool Below(const Node& node, const Node& root) {
+  for (const Node* n = &node; n; n = n->parent())
+    if (n == &root) return true;
+  return false;
+}
+
 bool Readable(const char* path) {
   std::FILE* f = std::fopen(path, "rb");
   if (!f) return false;
@@ -254,8 +261,8 @@ void CanvasPass::AddReticle(ImDrawList& list, const ReticleView& reticle, const 
   list.AddCircleFilled(c, line * 0.8f, ToU32(reticle.color), 12);
 }
 
-void CanvasPass::Draw(const RenderFrame& frame, const Vec2& screen, int framebufferWidth, int framebufferHeight,
-                      float deltaTime) {
+void CanvasPass::Build(const RenderFrame& frame, const Vec2& screen, int framebufferWidth, int framebufferHeight,
+                       float deltaTime) {
   ImGui::SetCurrentContext(context_);
   ImGuiIO& io = ImGui::GetIO();
   const float width = static_cast<float>(framebufferWidth);
@@ -266,18 +273,63 @@ void CanvasPass::Draw(const RenderFrame& frame, const Vec2& screen, int framebuf
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
   const float pixelScale = screen.x > 0.0f ? width / screen.x : 1.0f;
   const float scale = Canvas::ScaleFor(screen) * pixelScale;
-  // Under the UI: a screen shown over play covers the aim.
-  for (const ReticleView& reticle : frame.reticles) AddReticle(list, reticle, frame.camera, width, height, pixelScale);
   // An insertion sort keeps equal orders in enabling order without std::stable_sort's buffer.
   ordered_.assign(Canvas::All().begin(), Canvas::All().end());
   for (std::size_t i = 1; i < ordered_.size(); ++i)
     for (std::size_t j = i; j > 0 && ordered_[j - 1]->sortingOrder > ordered_[j]->sortingOrder; --j)
       std::swap(ordered_[j - 1], ordered_[j]);
-  for (Canvas* canvas : ordered_)
-    canvas->ForEachWidget(
-        screen, [&](const GameObject& object, const Rect& rect) { AddWidget(list, object, rect, scale, height); });
-  AddJoystick(list, frame.joystick, pixelScale, height);
+  // The reticles go under the UI, or over the subtree a canvas names and under what follows it;
+  // there the joystick goes with them, so an overlay (a pause) covers both.
+  bool named = false;
+  for (const Canvas* canvas : ordered_) named = named || canvas->reticlesOver.Get();
+  bool reticlesDrawn = false;
+  const auto addReticles = [&] {
+    if (reticlesDrawn) return;
+    for (const ReticleView& reticle : frame.reticles)
+      AddReticle(list, reticle, frame.camera, width, height, pixelScale);
+    if (named) AddJoystick(list, frame.joystick, pixelScale, height);
+    reticlesDrawn = true;
+  };
+  if (!named) addReticles();
+  for (Canvas* canvas : ordered_) {
+    const Node* over = canvas->reticlesOver.Get();
+    bool inside = false;
+    canvas->ForEachWidget(screen, [&](const GameObject& object, const Rect& rect) {
+      if (over && !reticlesDrawn) {
+        const bool under = Below(object.node(), *over);
+        if (inside && !under) addReticles();
+        inside = under;
+      }
+      AddWidget(list, object, rect, scale, height);
+    });
+    if (over) addReticles();  // the named subtree ended the canvas
+  }
+  if (!named) AddJoystick(list, frame.joystick, pixelScale, height);
   ImGui::Render();
+}
+
+void CanvasPass::AddTo(Fingerprint& print) const {
+  ImGui::SetCurrentContext(context_);
+  const ImDrawData& data = *ImGui::GetDrawData();
+  static_assert(sizeof(ImDrawVert) == 20 && sizeof(ImVec4) == 16, "no padding in what is hashed whole");
+  print.Add(data.CmdListsCount);
+  for (int n = 0; n < data.CmdListsCount; ++n) {
+    const ImDrawList& cmds = *data.CmdLists[n];
+    print.AddArray(cmds.VtxBuffer.Data, static_cast<std::size_t>(cmds.VtxBuffer.Size));
+    print.AddArray(cmds.IdxBuffer.Data, static_cast<std::size_t>(cmds.IdxBuffer.Size));
+    for (const ImDrawCmd& cmd : cmds.CmdBuffer) {
+      print.Add(cmd.ClipRect);
+      print.Add(cmd.TextureId);
+      print.Add(cmd.VtxOffset);
+      print.Add(cmd.IdxOffset);
+      print.Add(cmd.ElemCount);
+      print.Add(cmd.UserCallback != nullptr);
+    }
+  }
+}
+
+void CanvasPass::Draw(int framebufferWidth, int framebufferHeight) {
+  ImGui::SetCurrentContext(context_);
   RenderDrawData(*ImGui::GetDrawData(), framebufferWidth, framebufferHeight);
 }
 

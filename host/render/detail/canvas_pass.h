@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/math/types.h"
+#include "host/render/detail/fingerprint.h"
 #include "host/render/detail/frame.h"
 #include "host/render/detail/gl.h"
 
@@ -32,8 +33,14 @@ class CanvasPass {
   ~CanvasPass();
 
   bool Init(std::string& error);
-  /// screen: the size input and the canvas work in; framebuffer: the pixels drawn.
-  void Draw(const RenderFrame& frame, const Vec2& screen, int framebufferWidth, int framebufferHeight, float deltaTime);
+  /// Builds the frame's draw lists. screen: the size input and the canvas work in;
+  /// framebuffer: the pixels drawn.
+  void Build(const RenderFrame& frame, const Vec2& screen, int framebufferWidth, int framebufferHeight,
+             float deltaTime);
+  /// Adds what the built lists draw (vertices, indices, clip rectangles, textures).
+  void AddTo(Fingerprint& print) const;
+  /// Draws the built lists.
+  void Draw(int framebufferWidth, int framebufferHeight);
 
   static constexpr const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
   static constexpr const char* kBoldFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";

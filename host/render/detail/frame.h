@@ -87,6 +87,7 @@ struct RenderFrame {
   std::vector<StripBatch> stripBatches;
   JoystickView joystick;
   std::vector<ReticleView> reticles;
+  float fastestParticle = 0.0f;  ///< how fast the quickest particle crosses the view, radians a second
 
   void Clear() {
     for (auto& list : opaque) list.clear();
@@ -96,6 +97,7 @@ struct RenderFrame {
     stripBatches.clear();
     joystick = JoystickView{};
     reticles.clear();
+    fastestParticle = 0.0f;
   }
 };
 

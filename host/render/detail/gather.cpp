@@ -209,6 +209,9 @@ void Gather::AddParticles(const ParticleSystem& ps, RenderFrame& frame) {
   // Particles slow down as they fly (drag), fade out and grow a little over the effect.
   constexpr float kDrag = 2.5f;
   const float travelled = (1.0f - std::exp(-kDrag * t)) / kDrag;
+  // How fast the quickest of them crosses the view: its speed over its distance from the camera.
+  const float distance = std::max(glm::length(origin - frame.camera.position), frame.camera.nearClip);
+  frame.fastestParticle = std::max(frame.fastestParticle, ps.startSpeed * std::exp(-kDrag * t) / distance);
   Color color = ps.startColor;
   color.w *= (1.0f - life) * (1.0f - life);
   const float size = ps.startSize * (1.0f + 0.5f * life);
