@@ -60,6 +60,9 @@ void FrameStats::Print(std::ostream& out) const {
   if (draw_.count()) {
     out << "; draw median " << ms(draw_.Quantile(0.5)) << " ms, 99th percentile " << ms(draw_.Quantile(0.99)) << " ms";
     if (draw_.count() < game_.count()) out << " over the " << draw_.count() << " frames drawn";
+    if (drawCpu_.count())
+      out << "; draw CPU median " << ms(drawCpu_.Quantile(0.5)) << " ms, 99th percentile "
+          << ms(drawCpu_.Quantile(0.99)) << " ms";
   } else
     out << "; no drawing (headless)";
   out << '\n' << std::defaultfloat;

@@ -41,9 +41,12 @@ class Histogram {
 
 class FrameStats {
  public:
-  void Add(double gameSeconds, double drawSeconds) {
+  /// drawCpuSeconds: the process's CPU time over the draw, every thread's (a software GL
+  /// rasterizes on threads of its own); it grows less than wall time on a loaded machine.
+  void Add(double gameSeconds, double drawSeconds, double drawCpuSeconds = -1.0) {
     game_.Add(gameSeconds);
     if (drawSeconds >= 0.0) draw_.Add(drawSeconds);
+    if (drawCpuSeconds >= 0.0) drawCpu_.Add(drawCpuSeconds);
   }
   /// "frame stats over N frames: game median ... ms, 99th percentile ... ms; draw ..."; a
   /// negative draw time is a frame that drew nothing (headless, or a still menu).
@@ -52,6 +55,7 @@ class FrameStats {
  private:
   Histogram game_;
   Histogram draw_;
+  Histogram drawCpu_;
 };
 
 }  // namespace app

@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "app/huge_heap.h"
 #include "app/runner.h"
 
 int main(int argc, char** argv) {
+  app::HugePageHeap();
   app::Frontend frontend;
   frontend.leaveSceneAtExit = true;
   return app::Run(std::vector<std::string>(argv, argv + argc), std::cout, std::cerr, frontend);

@@ -136,8 +136,9 @@ int Play(const RunOptions& options, const Frontend& frontend, std::ostream& out,
     }
   }
   if (recorder.open()) session.RecordTo(&recorder);
-  FrameStats stats;
-  const long long ran = RunHeadless(session, setup, options.levels, options.frameStats ? &stats : nullptr, err);
+  std::optional<FrameStats> stats;  // its histograms are large: made only when asked for
+  if (options.frameStats) stats.emplace();
+  const long long ran = RunHeadless(session, setup, options.levels, stats ? &*stats : nullptr, err);
   if (options.levels && session.levelsWon() < *options.levels)
     err << "orbit-strike: " << session.levelsWon() << " of " << *options.levels << " levels won when the run stopped\n";
   if (!options.screen.empty()) {
@@ -152,7 +153,7 @@ int Play(const RunOptions& options, const Frontend& frontend, std::ostream& out,
     return code;
   }
   if (int code = setup.Finish(err); code != kExitOk) return code;
-  if (options.frameStats) stats.Print(out);
+  if (stats) stats->Print(out);
   out << "orbit-strike: ran " << ran << (ran == 1 ? " frame" : " frames") << " headless ("
       << PlainSeconds(host::Time::time()) << " s of game time)\n";
   LetGo(std::move(owned), frontend.leaveSceneAtExit);

@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <ctime>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -30,6 +31,13 @@ namespace app {
 namespace {
 
 double Seconds(Clock::duration d) { return std::chrono::duration<double>(d).count(); }
+
+// Every thread's CPU time so far, seconds.
+double ProcessCpuSeconds() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
 
 // Events since the last frame.
 void PumpEvents(WindowInput& input, WindowEvents& events) {
@@ -112,20 +120,24 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
   }
   if (recorder.open()) session.RecordTo(&recorder);
   FrameStats stats;
-  double drawSeconds = 0.0;
+  double drawSeconds = 0.0, drawCpuSeconds = 0.0;
   // A screenshot or a script is never idle: what it shows must not hang on timing.
   DrawPacer pacer;
   bool idle = false;
   bool drawn = false;
   session.scene().draw = [&] {
     const auto start = Clock::now();
+    const double cpuStart = options.frameStats ? ProcessCpuSeconds() : 0.0;
     int w = 0, h = 0;
     window.DrawableSize(w, h);
     const host::SceneRenderer::Change change =
         renderer->Prepare(session.scene(), host::Input::screenSize(), w, h, idle);
     drawn = pacer.ShouldDraw(idle, change, start);
     if (drawn) renderer->DrawPrepared();
-    if (options.frameStats && drawn) renderer->Finish();
+    if (options.frameStats && drawn) {
+      renderer->Finish();
+      drawCpuSeconds = ProcessCpuSeconds() - cpuStart;
+    }
     drawSeconds = Seconds(Clock::now() - start);
   };
 
@@ -177,13 +189,14 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
     const float frameSeconds =
         fixedStep || frame == 1 ? kHeadlessFrameSeconds : static_cast<float>(Seconds(start - last));
     last = start;
-    drawSeconds = 0.0;
+    drawSeconds = drawCpuSeconds = 0.0;
     drawn = false;
     idle = !fixedStep && Idle(session.main(), input.held());
     session.Frame(frame, frameSeconds);
     const double stepSeconds = Seconds(Clock::now() - start);
     // A frame that only looked whether its picture changed is a frame not drawn.
-    if (options.frameStats) stats.Add(stepSeconds - drawSeconds, drawn ? drawSeconds : -1.0);
+    if (options.frameStats)
+      stats.Add(stepSeconds - drawSeconds, drawn ? drawSeconds : -1.0, drawn ? drawCpuSeconds : -1.0);
     ran = frame;
 
     if (screenshot && frame == options.atFrame) {

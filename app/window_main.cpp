@@ -4,10 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/huge_heap.h"
 #include "app/runner.h"
 #include "app/window_frontend.h"
 
 int main(int argc, char** argv) {
+  app::HugePageHeap();
   app::Frontend frontend;
   frontend.window = &app::RunWindow;
   frontend.leaveSceneAtExit = true;

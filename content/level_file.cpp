@@ -4,8 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
+#include <exception>
 #include <map>
 #include <set>
+#include <system_error>
+#include <thread>
 
 #include <nlohmann/json.hpp>
 
@@ -446,6 +450,52 @@ bool IsLevelFileName(std::string_view name) {
                      [&](char c) { return (c >= 'a' && c <= 'z') || digit(c) || c == '-' || c == '_'; });
 }
 
+namespace {
+
+struct FileResult {
+  bool read = false;                   // a level file name: read and checked
+  std::vector<LevelError> nameErrors;  // found from the name, before reading
+  std::optional<LevelData> level;      // read, whether or not it passed the checks
+  std::vector<LevelError> errors;      // from reading and checking
+  std::exception_ptr failure;          // what a reader threw, thrown again by the caller
+};
+
+void ReadOne(const std::filesystem::path& path, FileResult& result) {
+  try {
+    result.level = ReadLevelFile(path, result.errors);
+    if (result.level) CheckPlayable(*result.level, result.errors);
+  } catch (...) {
+    result.failure = std::current_exception();
+  }
+}
+
+void ReadAll(const std::vector<std::filesystem::path>& files, std::vector<FileResult>& results) {
+  std::atomic<std::size_t> next{0};
+  auto work = [&] {
+    for (std::size_t i; (i = next.fetch_add(1)) < files.size();)
+      if (results[i].read) ReadOne(files[i], results[i]);
+  };
+#ifndef __EMSCRIPTEN__  // the browser build has no threads
+  constexpr unsigned kMostThreads = 4;
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto helpers = static_cast<unsigned>(std::min<std::size_t>({kMostThreads, cores, files.size()})) - 1;
+  std::vector<std::thread> threads;
+  for (unsigned t = 0; t < helpers; ++t) {
+    try {
+      threads.emplace_back(work);
+    } catch (const std::system_error&) {
+      break;  // no more threads to be had: the ones started and this one do the rest
+    }
+  }
+  work();
+  for (std::thread& thread : threads) thread.join();
+#else
+  work();
+#endif
+}
+
+}  // namespace
+
 LevelSet ReadLevelDir(const std::filesystem::path& dir) {
   LevelSet set;
   const std::string dirName = dir.string();
@@ -464,26 +514,36 @@ LevelSet ReadLevelDir(const std::filesystem::path& dir) {
   std::sort(files.begin(), files.end(),
             [](const auto& a, const auto& b) { return a.filename().string() < b.filename().string(); });
 
+  // The names are checked in order first; the files are then read and checked on a few
+  // threads, each into its own slot, and the slots joined in file order: the same levels and
+  // the same errors in the same order as one file after another.
   std::map<std::string, std::string> numbers;  // "01" -> the file that has it
-  std::vector<LevelData> levels;
+  std::vector<FileResult> results(files.size());
   std::size_t named = 0;
-  for (const std::filesystem::path& path : files) {
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    const std::filesystem::path& path = files[i];
     const std::string name = path.filename().string();
     if (!IsLevelFileName(name)) {
-      set.errors.push_back({path.string(), "",
-                            "not a level file name: expected NN-name.json (two digits, a dash, then lowercase "
-                            "letters, digits, '-' or '_')"});
+      results[i].nameErrors.push_back({path.string(), "",
+                                       "not a level file name: expected NN-name.json (two digits, a dash, then "
+                                       "lowercase letters, digits, '-' or '_')"});
       continue;
     }
     ++named;
     auto [it, fresh] = numbers.emplace(name.substr(0, 2), name);
     if (!fresh)
-      set.errors.push_back({path.string(), "", "level number " + it->first + " is also used by " + it->second});
+      results[i].nameErrors.push_back(
+          {path.string(), "", "level number " + it->first + " is also used by " + it->second});
+    results[i].read = true;
     ++set.filesRead;
-    auto level = ReadLevelFile(path, set.errors);
-    if (!level) continue;
-    CheckPlayable(*level, set.errors);
-    levels.push_back(std::move(*level));
+  }
+  ReadAll(files, results);
+  std::vector<LevelData> levels;
+  for (FileResult& result : results) {
+    if (result.failure) std::rethrow_exception(result.failure);
+    set.errors.insert(set.errors.end(), result.nameErrors.begin(), result.nameErrors.end());
+    set.errors.insert(set.errors.end(), result.errors.begin(), result.errors.end());
+    if (result.level) levels.push_back(std::move(*result.level));
   }
   if (named < kMinLevelCount)
     set.errors.push_back(

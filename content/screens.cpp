@@ -1,6 +1,7 @@
 #include "content/screens.h"
 
 #include <array>
+#include <cmath>
 #include <string>
 
 #include "content/detail/ui_kit.h"
@@ -48,15 +49,18 @@ GameObject& ScreenRoot(host::Scene& scene, const char* name) {
   return root;
 }
 
-/// A shade that fades from the top or bottom edge over `height`, as stacked bands, so the
-/// words over it read on any level without a hard line across the view.
+/// A shade that fades from the top or bottom edge over `height` in even steps, so the words over
+/// it read on any level without a hard line across the view. Each step is its own band, as
+/// dark as the steps from it to the edge would be stacked, so every pixel is blended once.
 void Shade(UiKit& ui, GameObject& screen, bool top, float height, float alpha) {
   constexpr int kBands = 16;
+  const float step = height / kBands;
   for (int i = 0; i < kBands; ++i) {
-    const float h = height * static_cast<float>(kBands - i) / kBands;
-    host::Image& band =
-        ui.Box(screen, top ? "TopShade" : "BottomShade", top ? kTop : kBottom, Vec2(0.0f, top ? -h * 0.5f : h * 0.5f),
-               Vec2(0.0f, h), Color(0.03f, 0.05f, 0.12f, alpha / kBands));
+    // Band i lies under i + 1 of the stacked steps, each alpha / kBands.
+    const float cover = 1.0f - std::pow(1.0f - alpha / kBands, static_cast<float>(i + 1));
+    const float centre = step * (static_cast<float>(kBands - i) - 0.5f);
+    host::Image& band = ui.Box(screen, top ? "TopShade" : "BottomShade", top ? kTop : kBottom,
+                               Vec2(0.0f, top ? -centre : centre), Vec2(0.0f, step), Color(0.03f, 0.05f, 0.12f, cover));
     // Edge to edge at any width: a landscape screen is wider than the canvas's reference.
     host::RectNode* rect = band.gameObject().GetComponent<host::RectNode>();
     rect->anchorMin.x = 0.0f;
@@ -310,10 +314,13 @@ PauseMenu& BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
   // The red edges of a hit: bands along each edge, deepest at the edge.
   GameObject& vignette = ui.Stretch(uiRoot, "HurtVignette");
   HurtVignette& hurt = vignette.AddComponent<HurtVignette>();
+  // Each band is one step deep, as red as the steps from it to the edge stacked, so the glow
+  // blends each pixel once.
   constexpr int kVignetteBands = 8;
+  constexpr float kStep = 260.0f / kVignetteBands;
   for (int side = 0; side < 4; ++side) {
     for (int i = 0; i < kVignetteBands; ++i) {
-      const float depth = 260.0f * static_cast<float>(kVignetteBands - i) / kVignetteBands;
+      const float inset = kStep * static_cast<float>(kVignetteBands - 1 - i);
       host::Image& band =
           ui.Box(vignette, "HurtBand", kCentre, Vec2(0.0f), Vec2(0.0f), Color(0.85f, 0.04f, 0.04f, 0.0f));
       host::RectNode* r = band.gameObject().GetComponent<host::RectNode>();
@@ -321,9 +328,10 @@ PauseMenu& BuildOverlays(host::Scene& scene, GameObject& uiRoot) {
       r->anchorMin = across ? Vec2(0.0f, side == 0 ? 1.0f : 0.0f) : Vec2(side == 2 ? 0.0f : 1.0f, 0.0f);
       r->anchorMax = across ? Vec2(1.0f, side == 0 ? 1.0f : 0.0f) : Vec2(side == 2 ? 0.0f : 1.0f, 1.0f);
       r->pivot = across ? Vec2(0.5f, side == 0 ? 1.0f : 0.0f) : Vec2(side == 2 ? 0.0f : 1.0f, 0.5f);
-      r->anchoredPosition = Vec2(0.0f);
-      r->sizeDelta = across ? Vec2(0.0f, depth) : Vec2(depth, 0.0f);
-      hurt.bands.push_back({&band, 0.55f / kVignetteBands});
+      const float inward = side == 0 || side == 3 ? -inset : inset;  // from the top or the right edge: down or left
+      r->anchoredPosition = across ? Vec2(0.0f, inward) : Vec2(inward, 0.0f);
+      r->sizeDelta = across ? Vec2(0.0f, kStep) : Vec2(kStep, 0.0f);
+      hurt.bands.push_back({&band, 0.55f / kVignetteBands, i + 1});
     }
   }
 

@@ -46,16 +46,19 @@ std::vector<host::Vec3> OrbitSamples(const LevelData& level) {
   heights.erase(std::unique(heights.begin(), heights.end()), heights.end());
   constexpr int kPitches = 5;
   constexpr int kYawStep = 5;
+  // The view directions are the same at every height: found once.
+  std::vector<host::Vec3> forwards;
+  forwards.reserve(kPitches * (360 / kYawStep));
+  for (int p = 0; p < kPitches; ++p) {
+    const float pitch = level.rotationLimit.x + (level.rotationLimit.y - level.rotationLimit.x) * p / (kPitches - 1);
+    for (int yaw = 0; yaw < 360; yaw += kYawStep)
+      forwards.push_back(host::EulerToQuat({pitch, static_cast<float>(yaw), 0.0f}) * host::kForward);
+  }
   std::vector<host::Vec3> samples;
-  samples.reserve(heights.size() * kPitches * (360 / kYawStep));
+  samples.reserve(heights.size() * forwards.size());
   for (float h : heights)
-    for (int p = 0; p < kPitches; ++p) {
-      const float pitch = level.rotationLimit.x + (level.rotationLimit.y - level.rotationLimit.x) * p / (kPitches - 1);
-      for (int yaw = 0; yaw < 360; yaw += kYawStep) {
-        const host::Vec3 forward = host::EulerToQuat({pitch, static_cast<float>(yaw), 0.0f}) * host::kForward;
-        samples.push_back(host::Vec3(level.center.x, h, level.center.z) - forward * level.distanceFromCenter);
-      }
-    }
+    for (const host::Vec3& forward : forwards)
+      samples.push_back(host::Vec3(level.center.x, h, level.center.z) - forward * level.distanceFromCenter);
   return samples;
 }
 

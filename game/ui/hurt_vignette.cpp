@@ -1,5 +1,7 @@
 #include "game/ui/hurt_vignette.h"
 
+#include <cmath>
+
 #include "game/player/body.h"
 #include "host/core/time.h"
 
@@ -27,7 +29,7 @@ void HurtVignette::Update() {
 void HurtVignette::Paint(float strength) {
   for (const Band& b : bands)
     if (host::Image* image = b.image.Get()) {
-      image->color.w = b.alpha * strength;
+      image->color.w = 1.0f - std::pow(1.0f - b.alpha * strength, static_cast<float>(b.layers));
       image->SetEnabled(strength > 0.0f);
     }
 }

@@ -14,10 +14,12 @@ class HurtVignette : public host::Component {
  public:
   HOST_COMPONENT(HurtVignette)
 
-  /// The edge bands, each with the alpha it shows at the hit.
+  /// The edge bands, each with the alpha it shows at the hit. A band may stand for `layers`
+  /// stacked bands of that alpha: it shows as dark as they would, blended once.
   struct Band {
     host::Ref<host::Image> image;
     float alpha = 0.0f;
+    int layers = 1;
   };
   std::vector<Band> bands;
 

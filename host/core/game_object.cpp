@@ -41,6 +41,9 @@ void GameObject::CopySettingsFrom(const GameObject& source) {
   layer_ = source.layer_;
   activeSelf_ = source.activeSelf_;
   node_.CopyLocalPose(source.node_);
+  // Room for what the copy will be given, in one go: copies are made by the thousand at start.
+  components_.reserve(source.components_.size());
+  node_.children_.reserve(source.node_.children_.size());
 }
 
 void GameObject::Adopt(std::unique_ptr<Component> component) {

@@ -95,7 +95,8 @@ class GameObject : public Object {
   void SetTableSlot(std::uint32_t slot) { slot_ = slot; }
   void MarkDestroyQueued() { destroyQueued_ = true; }
   void MarkDying() { dying_ = true; }
-  /// For a copy under construction: the source's layer, active flag and local pose.
+  /// For a copy under construction: the source's layer, active flag and local pose, and room
+  /// for as many components and children as the source has.
   void CopySettingsFrom(const GameObject& source);
   /// For a copy under construction: takes a copied component as it is (no Awake yet).
   void Adopt(std::unique_ptr<Component> component);

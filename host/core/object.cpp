@@ -8,8 +8,16 @@ namespace {
 
 using Slot = detail::RegistrySlot;
 
+// Room for a game's worth of objects from the start: the table is not copied as it grows,
+// and the pages it does not reach are never touched.
+constexpr std::size_t kReservedSlots = std::size_t{1} << 17;
+
 struct Registry {
-  std::vector<Slot> slots{Slot{}};  // slot 0 is never used: index 0 stays null-like
+  Registry() {
+    slots.reserve(kReservedSlots);
+    slots.push_back(Slot{});  // slot 0 is never used: index 0 stays null-like
+  }
+  std::vector<Slot> slots;
   std::vector<std::uint32_t> freeList;
   std::vector<ObjectRegistry::DestroyListener> listeners;
   std::size_t live = 0;

@@ -147,8 +147,12 @@ void Scene::JoinTree(GameObject& root) {
 }
 
 GameObject& Scene::Instantiate(const GameObject& source, Node* parent) {
-  std::vector<ObjectId*> copiedRefs;
-  std::vector<std::pair<ObjectId, ObjectId>> idMap;
+  // The buffers of the last copy, kept: a copy nested in this one (none is made today) would
+  // start empty ones of its own.
+  std::vector<ObjectId*> copiedRefs = std::move(copiedRefsSpare_);
+  std::vector<std::pair<ObjectId, ObjectId>> idMap = std::move(idMapSpare_);
+  copiedRefs.clear();
+  idMap.clear();
   std::vector<ObjectId*>* outer = RefCollector::active;
   RefCollector::active = &copiedRefs;
   // The copy joins its parent only once built: a parent inside the source tree would
@@ -162,6 +166,8 @@ GameObject& Scene::Instantiate(const GameObject& source, Node* parent) {
     auto it = std::lower_bound(idMap.begin(), idMap.end(), std::make_pair(*id, ObjectId{}));
     if (it != idMap.end() && it->first == *id) *id = it->second;  // inside the tree: follow the copy
   }
+  copiedRefsSpare_ = std::move(copiedRefs);
+  idMapSpare_ = std::move(idMap);
 
   JoinTree(root);
   AwakeAndEnableTree(root);

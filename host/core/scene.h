@@ -119,6 +119,9 @@ class Scene {
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::size_t freedObjects_ = 0;
   std::vector<ObjectId> movedNodes_;  // watched nodes changed since the last take
+  // Instantiate's buffers, kept between copies.
+  std::vector<ObjectId*> copiedRefsSpare_;
+  std::vector<std::pair<ObjectId, ObjectId>> idMapSpare_;
   std::vector<GameObject*> destroyQueue_;
   float fixedAccumulator_ = 0.0f;
   std::deque<std::vector<GameObject*>> snapshots_;  // a deque: growing it moves no buffer in use

@@ -51,16 +51,18 @@ TEST(Histogram, LongAndBadSamplesLandInTheEndBins) {
 }
 
 TEST(FrameStats, PrintsGameAndDrawOrSaysThereWasNoDrawing) {
-  app::FrameStats window, headless, stillMenu;
+  app::FrameStats window, headless, stillMenu, timed;
   for (int i = 0; i < 10; ++i) {
     window.Add(1.003e-3, 4.003e-3);
     headless.Add(2.003e-3, -1.0);
     stillMenu.Add(1.003e-3, i % 5 == 0 ? 4.003e-3 : -1.0);
+    timed.Add(1.003e-3, 4.003e-3, i < 6 ? 9.003e-3 : 20.003e-3);
   }
-  std::ostringstream a, b, c;
+  std::ostringstream a, b, c, d;
   window.Print(a);
   headless.Print(b);
   stillMenu.Print(c);
+  timed.Print(d);
   EXPECT_EQ(c.str(),
             "orbit-strike: frame stats over 10 frames: game median 1.005 ms, 99th percentile 1.005 ms; "
             "draw median 4.005 ms, 99th percentile 4.005 ms over the 2 frames drawn\n");
@@ -70,6 +72,9 @@ TEST(FrameStats, PrintsGameAndDrawOrSaysThereWasNoDrawing) {
   EXPECT_EQ(b.str(),
             "orbit-strike: frame stats over 10 frames: game median 2.005 ms, 99th percentile 2.005 ms; "
             "no drawing (headless)\n");
+  EXPECT_EQ(d.str(),
+            "orbit-strike: frame stats over 10 frames: game median 1.005 ms, 99th percentile 1.005 ms; "
+            "draw median 4.005 ms, 99th percentile 4.005 ms; draw CPU median 9.005 ms, 99th percentile 20.005 ms\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -347,6 +348,44 @@ TEST_F(LevelDir, CollectsTheFaultsOfEveryFile) {
   EXPECT_EQ(lines[1], File("03-c.json") + ": level number 03 is also used by 03-again.json");
   EXPECT_EQ(lines[2].rfind(File("03-c.json") + ": /moneyForLevel: out of range: -1", 0), 0u) << lines[2];
   EXPECT_EQ(lines[3].rfind(File("Level4.json") + ": not a level file name", 0), 0u) << lines[3];
+}
+
+// The files are read a few at a time: what each says still comes in file-name order, and the
+// levels too, whichever file is done first (the large ones take longest).
+TEST_F(LevelDir, ManyFilesKeepFileOrderInLevelsAndFaults) {
+  const std::string good = GoodLevel().dump();
+  auto name = [](int i) {
+    char text[16];
+    std::snprintf(text, sizeof text, "%02d-f.json", i);
+    return std::string(text);
+  };
+  std::vector<std::string> expected;
+  for (int i = 1; i <= 24; ++i) {
+    if (i % 3 == 0) {
+      Write(name(i), "{" + std::string(static_cast<std::size_t>(i) * 20000, ' '));
+      expected.push_back(File(name(i)) + ": not JSON: ");
+    } else if (i % 3 == 1) {
+      Write(name(i), With([](json& l) { l["moneyForLevel"] = -1; }));
+      expected.push_back(File(name(i)) + ": /moneyForLevel: out of range: -1");
+    } else {
+      Write(name(i), good + std::string(static_cast<std::size_t>(24 - i) * 20000, ' '));
+    }
+  }
+  content::LevelSet set = content::ReadLevelDir(dir_);
+  ASSERT_EQ(set.errors.size(), expected.size());
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(set.errors[i].ToString().rfind(expected[i], 0), 0u) << i << ": " << set.errors[i].ToString();
+  EXPECT_EQ(set.filesRead, 24u);
+
+  for (int i = 1; i <= 24; ++i)
+    if (i % 3 == 0)
+      fs::remove(dir_ / name(i));
+    else if (i % 3 == 1)
+      WriteGood(name(i));
+  set = content::ReadLevelDir(dir_);
+  ASSERT_TRUE(set.ok()) << set.errors[0].ToString();
+  ASSERT_EQ(set.levels.size(), 16u);
+  for (std::size_t i = 1; i < set.levels.size(); ++i) EXPECT_LT(set.levels[i - 1].name, set.levels[i].name);
 }
 
 TEST_F(LevelDir, NeedsThreeLevels) {

@@ -1,5 +1,7 @@
 // Feedback that only shows: an enemy's hit flash, the player's hurt vignette and the view's
 // shake at a nearby blast. Each comes and goes on its own, and none reaches a rule.
+#include <cmath>
+
 #include <gtest/gtest.h>
 
 #include "game/enemies/enemy.h"
@@ -39,8 +41,12 @@ TEST(HurtVignette, AHitGlowsRedAtTheEdgesAndFades) {
   CombatWorld w;
   host::GameObject& object = w.world().Create("Vignette");
   host::Image& band = w.world().Create("Band", &object.node()).AddComponent<host::Image>(host::Color(1, 0, 0, 0));
+  // One band drawn as three stacked ones of 0.2 would be: 1 - 0.8^3.
+  host::Image& deep = w.world().Create("Deep", &object.node()).AddComponent<host::Image>(host::Color(1, 0, 0, 0));
   object.SetActive(false);
-  object.AddComponent<HurtVignette>().bands.push_back({&band, 0.5f});
+  HurtVignette& vignette = object.AddComponent<HurtVignette>();
+  vignette.bands.push_back({&band, 0.5f});
+  vignette.bands.push_back({&deep, 0.2f, 3});
   object.SetActive(true);
   w.Step();
   EXPECT_FALSE(band.enabled());
@@ -51,11 +57,15 @@ TEST(HurtVignette, AHitGlowsRedAtTheEdgesAndFades) {
   Body::sendPlayerHP.Publish(9.0f);  // a hit
   EXPECT_TRUE(band.enabled());
   EXPECT_FLOAT_EQ(band.color.w, 0.5f);
+  EXPECT_NEAR(deep.color.w, 0.488f, 1e-5f);
   w.world().RunSeconds(0.2);
   EXPECT_GT(band.color.w, 0.0f);
   EXPECT_LT(band.color.w, 0.5f);
+  const float fading = band.color.w / 0.5f;  // the strength left
+  EXPECT_NEAR(deep.color.w, 1.0f - std::pow(1.0f - 0.2f * fading, 3.0f), 1e-5f);
   w.world().RunSeconds(0.4);
   EXPECT_FALSE(band.enabled());
+  EXPECT_FALSE(deep.enabled());
 }
 
 TEST(CameraShake, ABlastNearTheCameraShakesTheDrawnViewOnlyAndAFarOneDoesNot) {
