@@ -302,14 +302,14 @@ test("the page's files come to at most 2.5 MB compressed", async () => {
 });
 
 // The game logic's cost per frame in the page against the native runner: the same busy level
-// (sector 30, eight enemies firing at the bot), seed and bot, the same fixed steps, each frame's
+// (sector 40, eight enemies firing at the bot), seed and bot, the same fixed steps, each frame's
 // logic timed inside its own process (the page draws nothing but the last frame), the median of
 // each run taken. The arms take turns, twice, and each keeps its lower median, so a burst of load
 // on the machine during one run weighs on neither. The page is served cross-origin isolated for
 // the browser's finer clock (5 us steps, not 100 us).
 test("game logic per frame, page against native", async () => {
   if (!native) return "skipped: no native runner given (--native)";
-  const frames = 3600, seed = 1, prefs = JSON.stringify({ Level: 30 });
+  const frames = 3600, seed = 1, prefs = JSON.stringify({ Level: 40 });
   const prefsFile = path.join(work, "cost-prefs.json");
   const pageRun = async (round) => {
     const isolatedServer = await new SiteServer(site, { isolated: true }).start();
@@ -346,7 +346,7 @@ test("game logic per frame, page against native", async () => {
   const best = (list) => Math.min(...list);
   const ms = (list) => list.map((v) => v.toFixed(4)).join(" and ");
   ratios.push(`ratio web_logic_vs_native ${(best(pageMs) / best(nativeMs)).toFixed(3)} (median game logic a frame, ` +
-              `${frames} frames of sector 30, lower of two runs: page ${best(pageMs).toFixed(4)} ms, ` +
+              `${frames} frames of sector 40, lower of two runs: page ${best(pageMs).toFixed(4)} ms, ` +
               `native ${best(nativeMs).toFixed(4)} ms; runs: page ${ms(pageMs)}, native ${ms(nativeMs)})`);
 });
 
