@@ -63,7 +63,8 @@ struct Declared {
   const std::string seedRange = "an integer from 0 to " + std::to_string(std::numeric_limits<std::uint64_t>::max());
   const std::string atFrameRange = "an integer from 1 to " + std::to_string(kMaxFrames);
   CLI::Option *frames, *seconds, *seed, *prefs, *script, *trace, *positions, *screen, *autoplay, *levelsDir,
-      *levelsOption, *check, *screenshot, *atFrame, *frameStats, *shadows, *audioOut, *audioCues, *mute, *windowSize;
+      *levelsOption, *check, *screenshot, *atFrame, *frameStats, *logicTimes, *shadows, *audioOut, *audioCues, *mute,
+      *windowSize;
   std::string windowSizeText;
   const std::string windowSizeRange = "WxH, each a whole number from 200 to 8192";
 };
@@ -124,6 +125,9 @@ void Declare(Declared& d) {
           ->type_name("N");
   d.frameStats = cli.add_flag("--frame-stats", o.frameStats,
                               "Print the median and 99th percentile of the frames' game and draw times at exit");
+  d.logicTimes = cli.add_flag("--logic-times", o.logicTimes,
+                              "Print the exact median and 99th percentile of the frames' game logic times at exit "
+                              "(headless)");
   d.shadows = cli.add_flag("--no-shadows", d.noShadows, "Draw without the shadow map (to see what it costs)");
   d.windowSize = cli.add_option("--window-size", d.windowSizeText,
                                 "The window's size in points, " + d.windowSizeRange + " (default 540x960)")
@@ -195,6 +199,8 @@ int Check(Declared& d, std::ostream& err) {
   if (d.screenshot->count() && o.headless)
     return Refuse("--screenshot draws in a window; it cannot be used with --headless", err);
   if (d.audioCues->count() && !d.audioOut->count()) return Refuse("--audio-cues needs --audio-out FILE", err);
+  if (d.logicTimes->count() && !o.headless)
+    return Refuse("--logic-times times a headless run; it needs --headless (the window has --frame-stats)", err);
   if (d.mute->count() && o.headless)
     return Refuse("--mute silences the window's speakers; a headless run has none", err);
   if (d.screen->count() && !o.headless)
@@ -204,7 +210,7 @@ int Check(Declared& d, std::ostream& err) {
     const CLI::Option* runOnly[] = {d.frames,   d.seconds,    d.seed,      d.prefs,        d.script,
                                     d.trace,    d.positions,  d.levelsDir, d.autoplay,     d.screenshot,
                                     d.atFrame,  d.frameStats, d.shadows,   d.levelsOption, d.screen,
-                                    d.audioOut, d.audioCues,  d.mute,      d.windowSize};
+                                    d.audioOut, d.audioCues,  d.mute,      d.windowSize,   d.logicTimes};
     for (const CLI::Option* option : runOnly) {
       if (option->count() == 0) continue;
       err << "--check-levels runs alone; it takes no " << option->get_name() << "\n";

@@ -58,6 +58,7 @@ struct RunOptions {
   std::string screenshot;  // write frame atFrame as this PNG, then stop
   long long atFrame = 1;
   bool frameStats = false;  // print the median and 99th percentile frame times at exit
+  bool logicTimes = false;  // headless: print the exact median and 99th percentile of the game logic
   bool shadows = true;
   int windowWidth = 540;  // the window's size in points (--window-size); portrait by default
   int windowHeight = 960;

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -13,6 +14,7 @@
 
 #include "app/audio_recorder.h"
 #include "app/command_line.h"
+#include "app/frame_samples.h"
 #include "app/frame_stats.h"
 #include "app/positions_file.h"
 #include "app/screen_file.h"
@@ -42,18 +44,25 @@ int CheckLevels(const fs::path& dir, std::ostream& out, std::ostream& err) {
   return kExitOk;
 }
 
+// --logic-times keeps at most this many frames' times (8 MB), the last ones of a longer run.
+constexpr long long kMaxLogicSamples = 1LL << 20;
+
 // Long runs say how far they are, a line every this many frames.
 constexpr long long kProgressEvery = 10LL * kHeadlessFramesPerSecond;
 
 // The headless frame loop: fixed frames until the budget is spent. Returns the frames run.
 long long RunHeadless(Session& session, const RunSetup& setup, std::optional<int> levels, FrameStats* stats,
-                      std::ostream& err) {
+                      FrameSamples* logic, std::ostream& err) {
   const long long frames = setup.frameBudget();
   long long ran = 0;
   for (long long frame = 1; frame <= frames; ++frame) {
     const auto start = std::chrono::steady_clock::now();
     session.Frame(frame, kHeadlessFrameSeconds);
-    if (stats) stats->Add(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(), -1.0);
+    if (stats || logic) {
+      const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+      if (stats) stats->Add(seconds, -1.0);
+      if (logic) logic->Add(seconds * 1e3);
+    }
     ran = frame;
     if (levels && session.levelsWon() >= *levels) break;
     if (setup.bounded() && frames > kProgressEvery && frame % kProgressEvery == 0)
@@ -138,7 +147,11 @@ int Play(const RunOptions& options, const Frontend& frontend, std::ostream& out,
   if (recorder.open()) session.RecordTo(&recorder);
   std::optional<FrameStats> stats;  // its histograms are large: made only when asked for
   if (options.frameStats) stats.emplace();
-  const long long ran = RunHeadless(session, setup, options.levels, stats ? &*stats : nullptr, err);
+  // Every frame of a bounded run is kept (up to a cap that keeps the store small); the last ones otherwise.
+  std::optional<FrameSamples> logic;
+  if (options.logicTimes) logic.emplace(static_cast<std::size_t>(std::min(setup.frameBudget(), kMaxLogicSamples)));
+  const long long ran =
+      RunHeadless(session, setup, options.levels, stats ? &*stats : nullptr, logic ? &*logic : nullptr, err);
   if (options.levels && session.levelsWon() < *options.levels)
     err << "orbit-strike: " << session.levelsWon() << " of " << *options.levels << " levels won when the run stopped\n";
   if (!options.screen.empty()) {
@@ -154,6 +167,7 @@ int Play(const RunOptions& options, const Frontend& frontend, std::ostream& out,
   }
   if (int code = setup.Finish(err); code != kExitOk) return code;
   if (stats) stats->Print(out);
+  if (logic) PrintLogicTimes(*logic, out);
   out << "orbit-strike: ran " << ran << (ran == 1 ? " frame" : " frames") << " headless ("
       << PlainSeconds(host::Time::time()) << " s of game time)\n";
   LetGo(std::move(owned), frontend.leaveSceneAtExit);

@@ -55,11 +55,13 @@ add_library(web_stb STATIC "${_stb}")
 target_include_directories(web_stb SYSTEM PUBLIC "${_headers}/stb")
 target_compile_options(web_stb PRIVATE -w)
 
-# The game throws and catches (bad input, a handler that fails): exceptions stay on everywhere.
-add_compile_options(-fexceptions)
+# The game throws and catches (bad input, a handler that fails): exceptions stay on everywhere,
+# as WebAssembly's own, which cost nothing until one is thrown (emscripten's JavaScript-based
+# ones send each call that might throw through a JavaScript trampoline).
+add_compile_options(-fwasm-exceptions)
 # This clang warns that the <experimental/coroutine> route it needs here is going away.
 add_compile_options(-Wno-deprecated-experimental-coroutine)
-add_link_options(-fexceptions -sALLOW_MEMORY_GROWTH=1)
+add_link_options(-fwasm-exceptions -sALLOW_MEMORY_GROWTH=1)
 
 # Programs run under node (the command-line runner, the unit tests) see the real file system.
 set(ORBIT_NODE_LINK_OPTIONS -sNODERAWFS=1 -sENVIRONMENT=node -sEXIT_RUNTIME=1)

@@ -59,6 +59,8 @@ WebPageOptions ParsePageQuery(const std::string& query, std::ostream& err) {
     } else if (key == "speed") {
       ok = ReadWhole(value, 16, number) && number > 0;
       if (ok) options.speed = static_cast<int>(number);
+    } else if (key == "draw") {
+      ok = ReadFlag(value, options.draw);
     } else if (key == "splash") {
       ok = ReadFlag(value, options.splash);
     }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "app/frame_samples.h"
 #include "app/run.h"
 #include "app/screen_file.h"
 #include "app/screen_point.h"
@@ -42,8 +43,10 @@ constexpr const char* kLevelsDir = "/levels";  // packed into the page's data fi
 constexpr const char* kPrefsFile = "/home/web_user/orbit-strike/prefs.json";
 constexpr const char* kStorageKey = "orbit-strike/prefs.json";
 constexpr double kSplashSeconds = 1.2;
-// Game-logic times kept for orbitStrike.state(): the last this many frames.
+// Game-logic times kept for orbitStrike.state(): every frame of a run stopped at frame N (up to
+// the cap), the last this many frames otherwise.
 constexpr std::size_t kLogicSamples = 600;
+constexpr long long kMaxLogicSamples = 1LL << 20;
 
 // The browser's vibration, where the page may use it (after the first tap, on phones).
 class VibrationHaptics final : public host::HapticsBackend {
@@ -85,8 +88,7 @@ struct Page {
   double cssWidth = 0.0, cssHeight = 0.0;
   int pixelWidth = 0, pixelHeight = 0;
   double drawMs = 0.0;
-  std::vector<float> logicMs = std::vector<float>(kLogicSamples, 0.0f);
-  std::size_t logicCount = 0;
+  std::optional<FrameSamples> logicMs;
   double logicTotalMs = 0.0;  // over every frame: the mean is finer than the browser's timer
   std::string text;           // what the exported functions hand back
   // The game's sounds, pulled by the page's audio node (started at the first tap).
@@ -209,9 +211,8 @@ bool Step(Page& p, float seconds, bool draw) {
     return false;
   }
   const double logic = emscripten_get_now() - start - p.drawMs;
-  p.logicMs[p.logicCount % kLogicSamples] = static_cast<float>(logic);
+  p.logicMs->Add(logic);
   p.logicTotalMs += logic;
-  ++p.logicCount;
   if (p.options.stopAtFrame > 0 && p.frame >= p.options.stopAtFrame) p.stopped = true;
   return true;
 }
@@ -228,7 +229,7 @@ EM_BOOL Frame(double nowMs, void* user) {
   // Fast-forward draws only the last of its steps.
   const int steps = p.options.fixedStep ? p.options.speed : 1;
   for (int i = 1; i <= steps && !p.stopped; ++i)
-    if (!Step(p, seconds, i == steps || p.frame + 1 == p.options.stopAtFrame)) return EM_FALSE;
+    if (!Step(p, seconds, p.frame + 1 == p.options.stopAtFrame || (p.options.draw && i == steps))) return EM_FALSE;
   if (first)
     EM_ASM({
       if (Module.onFirstFrame) Module.onFirstFrame();
@@ -243,6 +244,8 @@ int StartWebPage(const WebPageOptions& options, std::ostream& out, std::ostream&
   static Page page;
   Page& p = page;
   p.options = options;
+  p.logicMs.emplace(options.stopAtFrame > 0 ? static_cast<std::size_t>(std::min(options.stopAtFrame, kMaxLogicSamples))
+                                            : kLogicSamples);
 
   RunOptions run;
   run.seed = options.seed;
@@ -331,23 +334,19 @@ EMSCRIPTEN_KEEPALIVE const char* orbit_screen() {
 }
 
 /// The frame loop's state and the game logic's cost per frame (median and 99th percentile of
-/// the last frames, in ms), as JSON.
+/// the frames kept, in ms), as JSON.
 EMSCRIPTEN_KEEPALIVE const char* orbit_state() {
   app::Page* p = app::g_page;
-  if (!p) return "{}";
-  const std::size_t n = std::min(p->logicCount, app::kLogicSamples);
-  std::vector<float> sorted(p->logicMs.begin(), p->logicMs.begin() + static_cast<std::ptrdiff_t>(n));
-  std::sort(sorted.begin(), sorted.end());
-  const auto at = [&](double q) {
-    return n ? sorted[std::min(n - 1, static_cast<std::size_t>(q * static_cast<double>(n)))] : 0.0f;
-  };
+  if (!p || !p->logicMs) return "{}";
+  const app::FrameSamples& logic = *p->logicMs;
+  const auto at = [&](double q) { return logic.Quantile(q); };
   p->text = "{\"frame\": " + std::to_string(p->frame) + ", \"time\": " + std::to_string(host::Time::time()) +
             ", \"hidden\": " + (p->hidden ? "true" : "false") + ", \"stopped\": " + (p->stopped ? "true" : "false") +
             ", \"pixels\": [" + std::to_string(p->pixelWidth) + ", " + std::to_string(p->pixelHeight) + "]" +
             ", \"logicMedianMs\": " + std::to_string(at(0.5)) + ", \"logicP99Ms\": " + std::to_string(at(0.99)) +
             ", \"logicMeanMs\": " +
-            std::to_string(p->logicCount ? p->logicTotalMs / static_cast<double>(p->logicCount) : 0.0) +
-            ", \"samples\": " + std::to_string(n) + "}";
+            std::to_string(logic.count() ? p->logicTotalMs / static_cast<double>(logic.count()) : 0.0) +
+            ", \"samples\": " + std::to_string(logic.held()) + "}";
   return p->text.c_str();
 }
 

@@ -23,11 +23,13 @@ struct WebPageOptions {
   long long stopAtFrame = 0;  // with fixedStep: stop stepping (and drawing) after this frame
   int speed = 1;              // with fixedStep: game frames run for each frame drawn (1 to 16)
   bool splash = true;
+  bool draw = true;  // false: only the frame a run stops at is drawn (timing the game logic alone)
 };
 
 /// Reads the page's query (the shell hands it over as "autoplay=1&seed=7" and the like):
 /// autoplay, seed, fixed (1/60 s steps), frames=N (stop at frame N, fixed), speed=K (K fixed
-/// steps a drawn frame, for watching the bot fast), splash=0.
+/// steps a drawn frame, for watching the bot fast), splash=0, draw=0 (draw nothing but the
+/// frame the run stops at, so the browser's drawing weighs on no frame's game logic).
 /// Unknown keys are ignored; a bad value names the key on err and keeps the default.
 WebPageOptions ParsePageQuery(const std::string& query, std::ostream& err);
 

@@ -59,7 +59,9 @@ TEST(Runner, OptionFaultsExitTwo) {
            {"--levels", "x"},
            {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--levels", "1"},
            {"--screen", "/tmp/orbit-screen-unused.json"},
-           {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--screen", "/tmp/orbit-screen-unused.json"}}) {
+           {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--screen", "/tmp/orbit-screen-unused.json"},
+           {"--logic-times"},  // times a headless run only
+           {"--check-levels", ORBIT_LEVELS_SOURCE_DIR, "--headless", "--logic-times"}}) {
     Result r = RunGame(args);
     EXPECT_EQ(r.code, app::kExitBadInput) << args[0];
     EXPECT_FALSE(r.err.empty()) << args[0];
@@ -164,6 +166,15 @@ TEST(Runner, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {
     EXPECT_EQ(r.code, 2) << c.says;
     EXPECT_NE(r.err.find(c.says), std::string::npos) << r.err;
   }
+}
+
+TEST(Runner, LogicTimesCoverEveryFrameOfAHeadlessRun) {
+  fs::path dir = TempDir();
+  Result r = RunGame(
+      {"--headless", "--frames", "40", "--autoplay", "--logic-times", "--prefs", (dir / "prefs.json").string()});
+  EXPECT_EQ(r.code, 0) << r.err;
+  EXPECT_NE(r.out.find("orbit-strike: game logic per frame over 40 frames: median "), std::string::npos) << r.out;
+  fs::remove_all(dir);
 }
 
 TEST(Runner, LevelsDirDefaultsToTheSourceTreeFromABuildTree) {

@@ -70,6 +70,7 @@ TEST(PageQuery, ReadsTheOptionsAndKeepsDefaultsForBadValues) {
     bool splash;
     bool complaint;
     int speed = 1;
+    bool draw = true;
   };
   const Case cases[] = {
       {"", false, 1, false, 0, true, false},
@@ -83,6 +84,8 @@ TEST(PageQuery, ReadsTheOptionsAndKeepsDefaultsForBadValues) {
       {"splash=0&other=x&&", false, 1, false, 0, false, false},
       {"autoplay=1&speed=4", true, 1, true, 0, false, false, 4},
       {"speed=17", false, 1, false, 0, true, true},
+      {"frames=3600&speed=16&draw=0", false, 1, true, 3600, false, false, 16, false},
+      {"draw=maybe", false, 1, false, 0, true, true},
   };
   for (const Case& c : cases) {
     std::ostringstream err;
@@ -93,6 +96,7 @@ TEST(PageQuery, ReadsTheOptionsAndKeepsDefaultsForBadValues) {
     EXPECT_EQ(o.stopAtFrame, c.frames) << c.query;
     EXPECT_EQ(o.splash, c.splash) << c.query;
     EXPECT_EQ(o.speed, c.speed) << c.query;
+    EXPECT_EQ(o.draw, c.draw) << c.query;
     EXPECT_EQ(!err.str().empty(), c.complaint) << c.query << ": " << err.str();
   }
 }

@@ -13,8 +13,11 @@ const kTypes = {
 };
 
 export class SiteServer {
-  constructor(dir) {
+  // isolated: the headers that make the page cross-origin isolated, which gives it the browser's
+  // fine clock (5 us steps in place of 100 us), for timing the game inside the page.
+  constructor(dir, { isolated = false } = {}) {
     this.dir = dir;
+    this.isolated = isolated;
     this.port = 0;
     this.requests = 0;
   }
@@ -33,8 +36,10 @@ export class SiteServer {
           res.writeHead(404).end();
           return;
         }
+        const isolation = this.isolated ? { "cross-origin-opener-policy": "same-origin",
+                                            "cross-origin-embedder-policy": "require-corp" } : {};
         res.writeHead(200, { "content-type": kTypes[path.extname(file)] || "application/octet-stream",
-                             "cache-control": "no-cache" });
+                             "cache-control": "no-cache", ...isolation });
         res.end(data);
       });
     });

@@ -22,6 +22,7 @@ const shots = path.resolve(args.shots || path.join(site, "..", "web-shots"));
 const work = fs.mkdtempSync(path.join(os.tmpdir(), "orbit-web-"));
 fs.mkdirSync(shots, { recursive: true });
 const figures = [];
+const ratios = [];  // "ratio NAME VALUE ...", printed as they stand
 const log = args.verbose ? (line) => console.log(line) : null;
 
 const tests = [];
@@ -300,29 +301,53 @@ test("the page's files come to at most 2.5 MB compressed", async () => {
   check(packed <= 2.5 * 1024 * 1024, `the site is ${packed} bytes compressed`);
 });
 
+// The game logic's cost per frame in the page against the native runner: the same busy level
+// (sector 40, eight enemies firing at the bot), seed and bot, the same fixed steps, each frame's
+// logic timed inside its own process (the page draws nothing but the last frame), the median of
+// each run taken. The arms take turns, twice, and each keeps its lower median, so a burst of load
+// on the machine during one run weighs on neither. The page is served cross-origin isolated for
+// the browser's finer clock (5 us steps, not 100 us).
 test("game logic per frame, page against native", async () => {
   if (!native) return "skipped: no native runner given (--native)";
-  const context = await launch(profile("cost"), { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
-  let pageMs;
-  try {
-    const page = await openGame(context, server.url("?autoplay=1&seed=1&speed=4&frames=600"), log);
-    await waitFor(page, () => window.orbitStrike.state().stopped, "600 frames", 120000);
-    pageMs = (await page.evaluate(() => window.orbitStrike.state())).logicMeanMs;
-  } finally {
-    await context.close();
-  }
-  // Natively the same 600 frames headless, less a run of one frame (the start-up), in the best
-  // of three: the browser's clock is coarse (0.1 ms), so both sides are means over all frames.
-  const timed = (frames) => {
-    const start = process.hrtime.bigint();
-    const run = spawnSync(native, ["--headless", "--seed", "1", "--autoplay", "--frames", String(frames), "--prefs",
-                                   path.join(work, `cost-${frames}.json`)], { encoding: "utf8" });
-    check(run.status === 0, `native run failed: ${run.stderr}`);
-    return Number(process.hrtime.bigint() - start) / 1e6;
+  const frames = 3600, seed = 1, prefs = JSON.stringify({ Level: 40 });
+  const prefsFile = path.join(work, "cost-prefs.json");
+  const pageRun = async (round) => {
+    const isolatedServer = await new SiteServer(site, { isolated: true }).start();
+    const context = await launch(profile(`cost${round}`), { viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+    try {
+      await context.addInitScript((text) => localStorage.setItem("orbit-strike/prefs.json", text), prefs);
+      const page = await openGame(context, isolatedServer.url(`?autoplay=1&seed=${seed}&speed=16&frames=${frames}&draw=0`), log);
+      check(await page.evaluate(() => window.crossOriginIsolated), "the timing page is not cross-origin isolated");
+      await waitFor(page, () => window.orbitStrike.state().stopped, `${frames} frames`, 300000);
+      const state = await page.evaluate(() => window.orbitStrike.state());
+      const screen = await page.evaluate(() => window.orbitStrike.screen());
+      check(screen.screen === "InGameScreen", `the page left the level before frame ${frames}: ${JSON.stringify(screen)}`);
+      check(state.samples === frames, `the page kept ${state.samples} frames' times, not ${frames}`);
+      return state.logicMedianMs;
+    } finally {
+      await context.close();
+      await isolatedServer.stop().catch(() => {});
+    }
   };
-  let nativeMs = Infinity;
-  for (let i = 0; i < 3; ++i) nativeMs = Math.min(nativeMs, (timed(600) - timed(1)) / 599);
-  figures.push(`game logic per frame (mean of 600): page ${pageMs.toFixed(4)} ms, native ${nativeMs.toFixed(4)} ms, ratio ${(pageMs / nativeMs).toFixed(2)}`);
+  const nativeRun = () => {
+    fs.writeFileSync(prefsFile, prefs);  // each run starts from the same progress
+    const run = spawnSync(native, ["--headless", "--seed", String(seed), "--autoplay", "--frames", String(frames),
+                                   "--prefs", prefsFile, "--logic-times"], { encoding: "utf8" });
+    check(run.status === 0, `native run failed: ${run.stderr}`);
+    const line = /game logic per frame over (\d+) frames: median ([\d.]+) ms/.exec(run.stdout);
+    check(line && Number(line[1]) === frames, `the native run printed no logic times for ${frames} frames: ${run.stdout}`);
+    return Number(line[2]);
+  };
+  const pageMs = [], nativeMs = [];
+  for (let round = 1; round <= 2; ++round) {
+    pageMs.push(await pageRun(round));
+    nativeMs.push(nativeRun());
+  }
+  const best = (list) => Math.min(...list);
+  const ms = (list) => list.map((v) => v.toFixed(4)).join(" and ");
+  ratios.push(`ratio web_logic_vs_native ${(best(pageMs) / best(nativeMs)).toFixed(3)} (median game logic a frame, ` +
+              `${frames} frames of sector 40, lower of two runs: page ${best(pageMs).toFixed(4)} ms, ` +
+              `native ${best(nativeMs).toFixed(4)} ms; runs: page ${ms(pageMs)}, native ${ms(nativeMs)})`);
 });
 
 let failed = 0;
@@ -340,6 +365,7 @@ for (const { name, body } of tests) {
 await server.stop().catch(() => {});
 fs.rmSync(work, { recursive: true, force: true });
 console.log(figures.map((f) => `web: ${f}`).join("\n"));
+for (const r of ratios) console.log(r);
 console.log(`web: screenshots in ${shots}`);
 console.log(failed ? `web: ${failed} browser tests failed` : "web: all browser tests passed");
 process.exit(failed ? 1 : 0);
