@@ -59,6 +59,29 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// A hidden window at the game's size and a renderer drawing into it; each test skips where no
+// X server or window can be had.
+class WindowRender : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set); scripts/test starts Xvfb";
+#if defined(__SANITIZE_ADDRESS__)
+    // Mesa's software GL leaks from modules it unloads at exit, which no suppression can name;
+    // the sanitizer still checks every access here, and leaks everywhere else.
+    __lsan_disable();
+#endif
+    std::string error;
+    if (!window.Open(true, error)) GTEST_SKIP() << "no window can be opened here: " << error;
+    renderer = host::SceneRenderer::Create(error);
+    ASSERT_TRUE(renderer) << error;
+    window.DrawableSize(width, height);
+  }
+
+  app::Window window;
+  std::unique_ptr<host::SceneRenderer> renderer;  // after the window: goes first
+  int width = 0, height = 0;
+};
+
 using host::Vec3;
 
 struct Pixels {
@@ -97,8 +120,7 @@ void ExpectHue(const Vec3& seen, const host::Color& colour, const char* what) {
                                       << colour.x << "," << colour.y << "," << colour.z;
 }
 
-TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set); scripts/test starts Xvfb";
+TEST_F(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
   const fs::path prefs = fs::temp_directory_path() / ("orbit-render-" + std::to_string(::getpid()) + ".json");
   app::RunOptions options;
   options.prefs = prefs.string();
@@ -108,18 +130,6 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
   app::RunInputs inputs;
   ASSERT_EQ(app::ReadRunInputs(options, inputs, err), app::kExitOk) << err.str();
 
-#if defined(__SANITIZE_ADDRESS__)
-  // Mesa's software GL leaks from modules it unloads at exit, which no suppression can name;
-  // the sanitizer still checks every access here, and leaks everywhere else.
-  __lsan_disable();
-#endif
-  app::Window window;
-  std::string error;
-  if (!window.Open(true, error)) GTEST_SKIP() << "no window can be opened here: " << error;
-  std::unique_ptr<host::SceneRenderer> renderer = host::SceneRenderer::Create(error);
-  ASSERT_TRUE(renderer) << error;
-  int width = 0, height = 0;
-  window.DrawableSize(width, height);
   ASSERT_EQ(width, app::Window::kWidth);
   ASSERT_EQ(height, app::Window::kHeight);
 
@@ -202,19 +212,7 @@ TEST(WindowRender, TheMenuOverTheFirstLevelShowsSkyBlocksAndTheStartButton) {
 // The reticle goes under the whole UI, unless its canvas names a subtree: then over that
 // subtree's widgets (a HUD, a hint's hand) and under the widgets after it (an overlay); the
 // joystick goes over all, or with the reticle.
-TEST(WindowRender, TheReticleDrawsOverTheSubtreeItsCanvasNamesAndUnderWhatFollows) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set); scripts/test starts Xvfb";
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_disable();  // Mesa, as above
-#endif
-  app::Window window;
-  std::string error;
-  if (!window.Open(true, error)) GTEST_SKIP() << "no window can be opened here: " << error;
-  std::unique_ptr<host::SceneRenderer> renderer = host::SceneRenderer::Create(error);
-  ASSERT_TRUE(renderer) << error;
-  int width = 0, height = 0;
-  window.DrawableSize(width, height);
-
+TEST_F(WindowRender, TheReticleDrawsOverTheSubtreeItsCanvasNamesAndUnderWhatFollows) {
   test_support::HeadlessScene fixture;
   fixture.Make<host::Camera>("Camera");
   const host::Color red(1.0f, 0.0f, 0.0f, 1.0f), blue(0.0f, 0.0f, 1.0f, 1.0f), green(0.0f, 1.0f, 0.0f, 1.0f);
@@ -293,19 +291,7 @@ TEST(WindowRender, TheReticleDrawsOverTheSubtreeItsCanvasNamesAndUnderWhatFollow
 // What Prepare says changed since the last picture drawn, step by step on a small scene: the
 // frontend skips drawing on None and slows down on World, so a change it misses or calls too
 // small would leave a stale picture on screen.
-TEST(WindowRender, PrepareTellsAStillPictureAWorldThatMovedAndAChangedScreenApart) {
-  if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set); scripts/test starts Xvfb";
-#if defined(__SANITIZE_ADDRESS__)
-  __lsan_disable();  // Mesa, as above
-#endif
-  app::Window window;
-  std::string error;
-  if (!window.Open(true, error)) GTEST_SKIP() << "no window can be opened here: " << error;
-  std::unique_ptr<host::SceneRenderer> renderer = host::SceneRenderer::Create(error);
-  ASSERT_TRUE(renderer) << error;
-  int width = 0, height = 0;
-  window.DrawableSize(width, height);
-
+TEST_F(WindowRender, PrepareTellsAStillPictureAWorldThatMovedAndAChangedScreenApart) {
   test_support::HeadlessScene fixture;
   fixture.Make<host::Camera>("Camera");
   host::GameObject& box = fixture.Create("Box");
