@@ -46,6 +46,16 @@ void main() {
 }
 )";
 
+// Sides enough that the polygon strays under 0.3 px from its circle (the rule Dear ImGui keeps
+// for its own arcs), at most the 48 that look round at any size: a small ring drawn with 48
+// costs triangles that change no pixel one can see.
+int CircleSides(float radius) {
+  constexpr float kMaxError = 0.3f;
+  if (radius <= kMaxError) return 12;
+  const int sides = static_cast<int>(std::ceil(3.14159265f / std::acos(1.0f - kMaxError / radius)));
+  return std::clamp((sides + 1) / 2 * 2, 12, 48);
+}
+
 ImU32 ToU32(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
 
 GLuint AsGl(ImTextureID id) { return static_cast<GLuint>(reinterpret_cast<std::uintptr_t>(id)); }
@@ -231,10 +241,12 @@ void CanvasPass::AddJoystick(ImDrawList& list, const JoystickView& stick, float 
   const ImVec2 center(stick.center.x * pixelScale, height - stick.center.y * pixelScale);
   const float r = stick.radius * pixelScale;
   const ImVec2 knob(center.x + stick.direction.x * r, center.y - stick.direction.y * r);
-  list.AddCircleFilled(center, r, ToU32(Color(0.05f, 0.08f, 0.12f, 0.28f)), 48);
-  list.AddCircle(center, r, ToU32(Color(1.0f, 1.0f, 1.0f, 0.75f)), 48, std::max(2.0f, r * 0.05f));
-  list.AddCircleFilled(knob, r * 0.42f, ToU32(Color(1.0f, 1.0f, 1.0f, 0.85f)), 32);
-  list.AddCircle(knob, r * 0.42f, ToU32(Color(0.1f, 0.15f, 0.25f, 0.6f)), 32, std::max(1.5f, r * 0.03f));
+  const float rim = std::max(2.0f, r * 0.05f);
+  list.AddCircleFilled(center, r, ToU32(Color(0.05f, 0.08f, 0.12f, 0.28f)), CircleSides(r));
+  list.AddCircle(center, r, ToU32(Color(1.0f, 1.0f, 1.0f, 0.75f)), CircleSides(r + rim * 0.5f), rim);
+  const int knobSides = CircleSides(r * 0.42f + 1.0f);
+  list.AddCircleFilled(knob, r * 0.42f, ToU32(Color(1.0f, 1.0f, 1.0f, 0.85f)), knobSides);
+  list.AddCircle(knob, r * 0.42f, ToU32(Color(0.1f, 0.15f, 0.25f, 0.6f)), knobSides, std::max(1.5f, r * 0.03f));
 }
 
 // A soft ring with a cross-hair: a dark halo under a bright line keeps it readable on the sky
@@ -250,9 +262,10 @@ void CanvasPass::AddReticle(ImDrawList& list, const ReticleView& reticle, const 
   const float line = std::max(2.0f, r * 0.1f);
   const Color halo(0.0f, 0.0f, 0.0f, 0.35f * reticle.color.w);
   const Color soft(reticle.color.x, reticle.color.y, reticle.color.z, 0.35f * reticle.color.w);
-  list.AddCircle(c, r, ToU32(halo), 48, line + 3.0f);
-  list.AddCircle(c, r, ToU32(soft), 48, line + 1.5f);
-  list.AddCircle(c, r, ToU32(reticle.color), 48, line);
+  const int sides = CircleSides(r + (line + 3.0f) * 0.5f);
+  list.AddCircle(c, r, ToU32(halo), sides, line + 3.0f);
+  list.AddCircle(c, r, ToU32(soft), sides, line + 1.5f);
+  list.AddCircle(c, r, ToU32(reticle.color), sides, line);
   for (const ImVec2 d : {ImVec2(1, 0), ImVec2(-1, 0), ImVec2(0, 1), ImVec2(0, -1)}) {
     const ImVec2 from(c.x + d.x * r * 0.45f, c.y + d.y * r * 0.45f), to(c.x + d.x * r * 1.3f, c.y + d.y * r * 1.3f);
     list.AddLine(from, to, ToU32(halo), line + 2.0f);
