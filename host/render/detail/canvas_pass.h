@@ -16,6 +16,8 @@ struct ImDrawData;
 struct ImFont;
 struct ImGuiContext;
 struct ImDrawList;
+struct ImVec2;
+typedef unsigned int ImU32;
 
 namespace host {
 class Canvas;
@@ -47,6 +49,7 @@ class CanvasPass {
 
  private:
   void AddWidget(ImDrawList& list, const GameObject& object, const Rect& rect, float scale, float height);
+  void AddShape(ImDrawList& list, const ImVec2& centre, const ImVec2& half, float radius, float ring, ImU32 color);
   void AddJoystick(ImDrawList& list, const JoystickView& stick, float pixelScale, float height);
   void AddReticle(ImDrawList& list, const ReticleView& reticle, const CameraView& camera, float width, float height,
                   float pixelScale);
@@ -61,6 +64,12 @@ class CanvasPass {
   GLuint vao_ = 0;
   GrowingBuffer vertices_{GL_ARRAY_BUFFER};
   GrowingBuffer indices_{GL_ELEMENT_ARRAY_BUFFER};
+  GrowingBuffer shapeBuffer_{GL_ARRAY_BUFFER};
+  // By vertex of the list: the shape it draws (half size, corner radius, ring width); all 0: none.
+  struct Shape {
+    float halfWidth = 0.0f, halfHeight = 0.0f, radius = 0.0f, ring = 0.0f;
+  };
+  std::vector<Shape> shapes_;
   GLuint fontTexture_ = 0;
   static constexpr int kFontSizes = 4;
   float fontPixels_[kFontSizes] = {24.0f, 40.0f, 64.0f, 112.0f};
