@@ -24,8 +24,9 @@ bool Window::Open(bool hidden, std::string& error, int width, int height) {
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
-  // The picture is drawn straight into the back buffer: it needs the depth buffer, and eight
-  // bits a colour as the renderer's own target has.
+  // The picture is drawn straight into the back buffer: it needs a depth buffer, 24 bits as the
+  // renderer's own target has (asking for no stencil gets a 32-bit depth here, with Mesa), and
+  // eight bits a colour.
   SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
   SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
