@@ -316,6 +316,7 @@ void CanvasPass::Build(const RenderFrame& frame, const Vec2& screen, int framebu
   io.DeltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  shapedList_ = &list;
   shapes_.clear();
   const float pixelScale = screen.x > 0.0f ? width / screen.x : 1.0f;
   const float scale = Canvas::ScaleFor(screen) * pixelScale;
@@ -358,7 +359,8 @@ void CanvasPass::Build(const RenderFrame& frame, const Vec2& screen, int framebu
 void CanvasPass::AddTo(Fingerprint& print) const {
   ImGui::SetCurrentContext(context_);
   const ImDrawData& data = *ImGui::GetDrawData();
-  static_assert(sizeof(ImDrawVert) == 20 && sizeof(ImVec4) == 16, "no padding in what is hashed whole");
+  static_assert(sizeof(ImDrawVert) == 20 && sizeof(ImVec4) == 16 && sizeof(Shape) == 16,
+                "no padding in what is hashed whole");
   print.Add(data.CmdListsCount);
   print.AddArray(shapes_.data(), shapes_.size());
   for (int n = 0; n < data.CmdListsCount; ++n) {
@@ -399,8 +401,16 @@ void CanvasPass::RenderDrawData(const ImDrawData& data, int width, int height) {
     const ImDrawList& cmds = *data.CmdLists[n];
     vertices_.Upload(cmds.VtxBuffer.Data, static_cast<std::size_t>(cmds.VtxBuffer.Size) * sizeof(ImDrawVert));
     indices_.Upload(cmds.IdxBuffer.Data, static_cast<std::size_t>(cmds.IdxBuffer.Size) * sizeof(ImDrawIdx));
-    // Only the background list is built, and its shapes ride beside its vertices.
-    shapeBuffer_.Upload(shapes_.data(), static_cast<std::size_t>(cmds.VtxBuffer.Size) * sizeof(Shape));
+    // The shapes ride beside the vertices of the list they were built in; any other list's
+    // vertices read the attribute's constant, no shape.
+    const bool shaped = &cmds == shapedList_ && shapes_.size() >= static_cast<std::size_t>(cmds.VtxBuffer.Size);
+    if (shaped) {
+      glEnableVertexAttribArray(3);
+      shapeBuffer_.Upload(shapes_.data(), static_cast<std::size_t>(cmds.VtxBuffer.Size) * sizeof(Shape));
+    } else {
+      glDisableVertexAttribArray(3);
+      glVertexAttrib4f(3, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
     unsigned int pointedAt = ~0u;
     for (const ImDrawCmd& cmd : cmds.CmdBuffer) {
       if (cmd.UserCallback || cmd.ElemCount == 0) continue;

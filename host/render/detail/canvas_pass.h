@@ -70,6 +70,7 @@ class CanvasPass {
     float halfWidth = 0.0f, halfHeight = 0.0f, radius = 0.0f, ring = 0.0f;
   };
   std::vector<Shape> shapes_;
+  const ImDrawList* shapedList_ = nullptr;  // the list shapes_ goes with
   GLuint fontTexture_ = 0;
   static constexpr int kFontSizes = 4;
   float fontPixels_[kFontSizes] = {24.0f, 40.0f, 64.0f, 112.0f};
