@@ -1,6 +1,8 @@
 // The canvas pass: every live canvas's widgets (images filled to their amount, texts,
 // buttons) and the floating joystick, built as Dear ImGui draw lists and drawn by our own
-// small GL 3.3 renderer over the 3D view. Fonts: DejaVu Sans and DejaVu Sans Bold, baked at
+// small GL 3.3 renderer over the 3D view; rounded boxes, discs and rings go in as one quad each
+// whose edge the shader finds per pixel (a polygon's antialiased fringe costs llvmpipe more in
+// triangles than all the pixels it covers). Fonts: DejaVu Sans and DejaVu Sans Bold, baked at
 // a few sizes into one atlas; a text uses the nearest baked size at or above its own.
 #pragma once
 
