@@ -1,5 +1,6 @@
 // Window: the SDL2 window with its OpenGL 3.3 core context (no multisampling, so Mesa's
-// software GL serves), portrait 540 x 960 and resizable. Touch and mouse are kept apart:
+// software GL serves; double-buffered with a depth buffer, as the picture is drawn straight
+// into the back buffer), portrait 540 x 960 and resizable. Touch and mouse are kept apart:
 // SDL is told not to make mouse events from touches nor touches from the mouse. One window
 // a process; closing it (or SIGINT) shows as a quit event.
 #pragma once

@@ -130,6 +130,7 @@ int RunWindow(const RunOptions& options, const RunInputs& inputs, RunSetup& setu
     const double cpuStart = options.frameStats ? ProcessCpuSeconds() : 0.0;
     int w = 0, h = 0;
     window.DrawableSize(w, h);
+    renderer->SetWindow(w, h);
     const host::SceneRenderer::Change change =
         renderer->Prepare(session.scene(), host::Input::screenSize(), w, h, idle);
     drawn = pacer.ShouldDraw(idle, change, start);

@@ -267,7 +267,7 @@ int StartWebPage(const WebPageOptions& options, std::ostream& out, std::ostream&
   attributes.majorVersion = 2;
   attributes.minorVersion = 0;
   attributes.alpha = EM_FALSE;
-  attributes.depth = EM_FALSE;  // the picture is drawn off screen, then copied
+  attributes.depth = EM_TRUE;  // the picture is drawn straight into the canvas's buffer
   attributes.stencil = EM_FALSE;
   attributes.antialias = EM_FALSE;
   attributes.premultipliedAlpha = EM_FALSE;
@@ -298,6 +298,7 @@ int StartWebPage(const WebPageOptions& options, std::ostream& out, std::ostream&
   p.session->scene().draw = [self] {
     if (!self->drawing) return;
     const double start = emscripten_get_now();
+    self->renderer->SetWindow(self->pixelWidth, self->pixelHeight);
     self->renderer->Draw(self->session->scene(), host::Input::screenSize(), self->pixelWidth, self->pixelHeight);
     self->drawMs = emscripten_get_now() - start;
   };

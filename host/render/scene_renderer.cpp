@@ -24,7 +24,10 @@ struct SceneRenderer::Impl {
   detail::StripPass strips;
   detail::CanvasPass canvas;
   GLuint fbo = 0, colour = 0, depth = 0;
-  int width = 0, height = 0;
+  int width = 0, height = 0;  // the own target's size
+  // The last frame drawn: its size and where it went (the window's back buffer or the own target).
+  int drawnWidth = 0, drawnHeight = 0;
+  bool drawnToWindow = false;
 
   ~Impl() {
     if (fbo) glDeleteFramebuffers(1, &fbo);
@@ -157,8 +160,14 @@ void SceneRenderer::DrawPrepared() {
 
   impl.meshes.DrawShadows(frame, m);
 
-  impl.EnsureTarget(w, h);
-  glBindFramebuffer(GL_FRAMEBUFFER, impl.fbo);
+  // Straight into the window where the frame is the window's size: no copy of every pixel.
+  const bool toWindow = windowDepth_ && w == windowWidth_ && h == windowHeight_;
+  if (toWindow) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  } else {
+    impl.EnsureTarget(w, h);
+    glBindFramebuffer(GL_FRAMEBUFFER, impl.fbo);
+  }
   glViewport(0, 0, w, h);
   glDepthMask(GL_TRUE);
   glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel the meshes leave
@@ -168,10 +177,15 @@ void SceneRenderer::DrawPrepared() {
   impl.strips.Draw(frame, m);
   impl.canvas.Draw(w, h);
 
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.fbo);
-  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-  glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (!toWindow) {
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.fbo);
+    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+    glBlitFramebuffer(0, 0, w, h, 0, 0, w, h, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  }
+  impl.drawnWidth = w;
+  impl.drawnHeight = h;
+  impl.drawnToWindow = toWindow;
 
   counts_.meshes = static_cast<int>(frame.transparentInstances.size()) + (frame.environment.ground ? 1 : 0);
   for (const auto& list : frame.opaque) counts_.meshes += static_cast<int>(list.size());
@@ -181,6 +195,19 @@ void SceneRenderer::DrawPrepared() {
 
 void SceneRenderer::Finish() { glFinish(); }
 
+void SceneRenderer::SetWindow(int width, int height) {
+  if (!windowChecked_ && width > 0 && height > 0) {
+    // A window without a depth buffer keeps to the own target, and the copy.
+    windowChecked_ = true;
+    GLint bits = 0;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glGetFramebufferAttachmentParameteriv(GL_FRAMEBUFFER, GL_DEPTH, GL_FRAMEBUFFER_ATTACHMENT_DEPTH_SIZE, &bits);
+    windowDepth_ = glGetError() == GL_NO_ERROR && bits >= 16;
+  }
+  windowWidth_ = width;
+  windowHeight_ = height;
+}
+
 std::string SceneRenderer::DriverName() {
   const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const auto* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -189,11 +216,12 @@ std::string SceneRenderer::DriverName() {
 
 void SceneRenderer::ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const {
   const Impl& impl = *impl_;
-  width = impl.width;
-  height = impl.height;
+  width = impl.drawnWidth;
+  height = impl.drawnHeight;
   rgba.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
-  if (!impl.fbo) return;
-  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.fbo);
+  if (width == 0 || height == 0) return;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, impl.drawnToWindow ? 0 : impl.fbo);
+  if (impl.drawnToWindow) glReadBuffer(GL_BACK);
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
   glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, rgba.data());
   glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);

@@ -1,9 +1,10 @@
 // SceneRenderer: draws the live scene with OpenGL 3.3 core, and only what the scene holds: the
 // mesh renderers in the built-in shapes, lit by the first Light with its shadow map, ambient
 // light and fog, over the sky gradient and the ground; lines, trails and particles; then every
-// canvas and the joystick through Dear ImGui's draw lists. The picture is drawn into the
-// renderer's own framebuffer and then copied to the window's, so it can be read back for
-// screenshots whether or not the window is shown.
+// canvas and the joystick through Dear ImGui's draw lists. A frame the size of the window the
+// frontend named (SetWindow) is drawn straight into the window's back buffer; any other frame
+// into the renderer's own framebuffer, then copied to the window's. Either way the last frame
+// can be read back for screenshots (the back buffer until the swap).
 //
 // Needs a current GL 3.3 core context for its whole life; the frontend owns both. Once warm a
 // frame allocates nothing (every buffer is kept and reused).
@@ -50,7 +51,13 @@ class SceneRenderer {
   /// Waits until the GPU has finished the frame (for honest draw timings).
   void Finish();
 
-  /// The last frame's pixels, RGBA, top row first.
+  /// The window's drawable size, for a frontend whose frames go straight to the window (its
+  /// context's default framebuffer, which needs a depth buffer, else frames keep to the own
+  /// target). Frames of that size are then drawn there with no copy; 0 x 0: none are.
+  void SetWindow(int width, int height);
+
+  /// The last frame's pixels, RGBA, top row first; a frame drawn into the window is read
+  /// from its back buffer, so before the swap.
   void ReadPixels(std::vector<std::uint8_t>& rgba, int& width, int& height) const;
   /// Writes the last frame as a PNG; false with the reason on failure.
   bool WritePng(const std::string& path, std::string& error) const;
@@ -79,6 +86,8 @@ class SceneRenderer {
   bool drawnOnce_ = false;
   bool compared_ = false;  // the prepared frame was hashed
   int preparedWidth_ = 1, preparedHeight_ = 1;
+  int windowWidth_ = 0, windowHeight_ = 0;
+  bool windowChecked_ = false, windowDepth_ = false;  // the window has a depth buffer to draw into
 };
 
 }  // namespace host

@@ -14,6 +14,7 @@
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
+#include <tuple>
 
 #include "app/run.h"
 #include "app/session.h"
@@ -342,3 +343,106 @@ TEST_F(WindowRender, PrepareTellsAStillPictureAWorldThatMovedAndAChangedScreenAp
 }
 
 }  // namespace
+
+// A frame the window's size goes straight into its back buffer, and the screenshot read from
+// there must be the picture the own target gives: same rows the same way up, the depth test
+// at work (a box in front of another), the UI blended over it. A frame of another size still
+// goes to the own target.
+TEST_F(WindowRender, AFrameDrawnIntoTheWindowReadsBackAsTheOwnTargetsPicture) {
+  test_support::HeadlessScene fixture;
+  fixture.Make<host::Camera>("Camera");
+  for (const auto& [x, z, colour] : {std::tuple{-0.5f, 5.0f, host::Color(0.9f, 0.2f, 0.1f, 1.0f)},
+                                     std::tuple{0.4f, 7.0f, host::Color(0.1f, 0.3f, 0.9f, 1.0f)}}) {
+    host::GameObject& box = fixture.Create("Box");
+    box.node().SetPosition(Vec3(x, 0.0f, z));
+    box.AddComponent<host::MeshRenderer>(host::MeshShape::Box, colour);
+  }
+  host::GameObject& ui = fixture.Create("UI");
+  ui.AddComponent<host::Canvas>();
+  ui.AddComponent<host::RectNode>().SetStretch();
+  host::GameObject& band = fixture.Create("Band", &ui.node());
+  band.AddComponent<host::RectNode>().SetFixed(host::Vec2(0.5f, 0.8f), host::Vec2(900.0f, 200.0f));
+  band.AddComponent<host::Image>(host::Color(0.0f, 0.0f, 0.0f, 0.4f));
+  fixture.Step();
+  const host::Vec2 screen{static_cast<float>(width), static_cast<float>(height)};
+
+  Pixels own, shown, other;
+  renderer->Draw(fixture.scene(), screen, width, height);
+  renderer->ReadPixels(own.rgba, own.width, own.height);
+  // The own target left holding another picture (no band), so reading it there would show.
+  band.SetActive(false);
+  renderer->Draw(fixture.scene(), screen, width, height);
+  band.SetActive(true);
+  renderer->SetWindow(width, height);
+  renderer->Draw(fixture.scene(), screen, width, height);
+  renderer->ReadPixels(shown.rgba, shown.width, shown.height);
+  ASSERT_EQ(shown.width, width);
+  ASSERT_EQ(shown.height, height);
+  ASSERT_EQ(shown.rgba.size(), own.rgba.size());
+  // The back buffer's colour layout may round a blend a step apart and move a pixel on an edge.
+  std::size_t apart = 0;
+  for (std::size_t i = 0; i < own.rgba.size(); ++i) apart += std::abs(int(own.rgba[i]) - int(shown.rgba[i])) > 1;
+  EXPECT_LT(apart, own.rgba.size() / 1000) << "channels more than a step apart between the window and the own target";
+  // Not two blank pictures: the near box, the far one and the sky all show.
+  EXPECT_GT(shown.At(width / 2 - 40, height / 2).x, 0.5f);
+  EXPECT_NE(shown.At(width / 2 - 40, height / 2), shown.At(width - 2, height / 2));
+
+  renderer->Draw(fixture.scene(), screen, width - 20, height - 10);
+  renderer->ReadPixels(other.rgba, other.width, other.height);
+  EXPECT_EQ(other.width, width - 20);
+  EXPECT_EQ(other.height, height - 10);
+  renderer->SetWindow(0, 0);
+}
+
+// Rounded boxes and rings are drawn as quads whose edge each pixel finds for itself: the box
+// fills to its edge and no further, its corners are cut round, and a ring leaves its middle
+// open to what lies under it.
+TEST_F(WindowRender, RoundedBoxesAndRingsKeepTheirEdgesAndTheirHollows) {
+  test_support::HeadlessScene fixture;
+  fixture.Make<host::Camera>("Camera");
+  const host::Color magenta(1.0f, 0.0f, 1.0f, 1.0f), red(1.0f, 0.0f, 0.0f, 1.0f);
+  host::GameObject& aim = fixture.Create("Aim");
+  aim.node().SetPosition(Vec3(0.0f, 0.0f, 5.0f));
+  aim.AddComponent<host::SpriteRenderer>(red, host::SpriteStyle::Reticle);
+  host::GameObject& ui = fixture.Create("UI");
+  ui.AddComponent<host::Canvas>();
+  ui.AddComponent<host::RectNode>().SetStretch();
+  // 400 x 200 canvas units at half scale, 80% of it above its anchor: x 170..370, y 172..272
+  // from the top, corners of 30 px.
+  host::GameObject& box = fixture.Create("Box", &ui.node());
+  box.AddComponent<host::RectNode>().SetFixed(host::Vec2(0.5f, 0.8f), host::Vec2(400.0f, 200.0f));
+  box.AddComponent<host::Image>(magenta).cornerRadius = 60.0f;
+  fixture.Step();
+  ASSERT_EQ(width, 540);
+  ASSERT_EQ(height, 960);
+  renderer->Draw(fixture.scene(), host::Vec2(float(width), float(height)), width, height);
+  Pixels p;
+  renderer->ReadPixels(p.rgba, p.width, p.height);
+
+  struct Probe {
+    int x, y;
+    bool inside;
+    const char* what;
+  };
+  const Probe probes[] = {
+      {270, 222, true, "the middle"},
+      {171, 222, true, "a pixel in from the left"},
+      {167, 222, false, "three pixels out on the left"},
+      {270, 173, true, "a pixel in from the top"},
+      {270, 169, false, "three pixels above"},
+      {172, 174, false, "the corner, cut round"},
+      {181, 183, true, "inside the corner's curve"},
+  };
+  for (const Probe& probe : probes) {
+    const float off = glm::length(p.At(probe.x, probe.y) - Vec3(magenta));
+    if (probe.inside)
+      EXPECT_LT(off, 0.05f) << probe.what;
+    else
+      EXPECT_GT(off, 0.5f) << probe.what;
+  }
+  // The reticle's ring: 110 px across, centred; its bright line at the radius, open between
+  // it and the centre dot (off the cross-hair, on the diagonal).
+  const int cx = width / 2, cy = height / 2;
+  EXPECT_LT(glm::length(p.At(cx + 38, cy + 38) - Vec3(red)), 0.15f) << "on the ring";
+  EXPECT_GT(glm::length(p.At(cx + 18, cy + 18) - Vec3(red)), 0.5f) << "inside the ring";
+}

@@ -23,26 +23,42 @@ namespace {
 const char* kVertex = ORBIT_GLSL_HEADER R"(layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aShape;
 uniform vec2 uScreen;
 out vec2 vUv;
 out vec4 vColor;
+flat out vec4 vShape;
 void main() {
   vUv = aUv;
   vColor = aColor;
+  vShape = aShape;
   gl_Position = vec4(aPosition.x / uScreen.x * 2.0 - 1.0, 1.0 - aPosition.y / uScreen.y * 2.0, 0.0, 1.0);
 }
 )";
 
 // The font atlas has one channel, its glyphs' coverage: read as the alpha of white, so one
-// shader serves fonts and images (WebGL2 has no texture swizzle to do it for us).
+// shader serves fonts and images (WebGL2 has no texture swizzle to do it for us). A shape
+// (vShape.x > 0: a rounded box's half size, its corner radius, a ring's width or 0 for a fill)
+// is one quad whose uv is the point's offset from its centre in pixels: its coverage is the
+// distance to its edge, the half-pixel ramp the polygons' antialiased fringe gave.
 const char* kFragment = ORBIT_GLSL_HEADER R"(in vec2 vUv;
 in vec4 vColor;
+flat in vec4 vShape;
 uniform sampler2D uTexture;
 uniform int uCoverage;
 out vec4 outColor;
 void main() {
   vec4 texel = texture(uTexture, vUv);
-  outColor = vColor * (uCoverage != 0 ? vec4(1.0, 1.0, 1.0, texel.r) : texel);
+  if (vShape.x > 0.0) {
+    vec2 q = abs(vUv) - vShape.xy + vShape.z;
+    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+    if (vShape.w > 0.0) d = abs(d) - 0.5 * vShape.w;
+    float cover = clamp(0.5 - d, 0.0, 1.0);
+    if (cover <= 0.0) discard;
+    outColor = vec4(vColor.rgb, vColor.a * cover);
+  } else {
+    outColor = vColor * (uCoverage != 0 ? vec4(1.0, 1.0, 1.0, texel.r) : texel);
+  }
 }
 )";
 
@@ -121,7 +137,8 @@ bool CanvasPass::Init(std::string& error) {
   indices_.Create();
   glBindBuffer(GL_ARRAY_BUFFER, vertices_.id());
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indices_.id());
-  for (GLuint a = 0; a < 3; ++a) glEnableVertexAttribArray(a);
+  shapeBuffer_.Create();
+  for (GLuint a = 0; a < 4; ++a) glEnableVertexAttribArray(a);
   PointVertices(0);
   glBindVertexArray(0);
   return true;
@@ -138,6 +155,24 @@ void CanvasPass::PointVertices(unsigned int first) {
                         reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, uv)));
   glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, sizeof(ImDrawVert),
                         reinterpret_cast<void*>(base + IM_OFFSETOF(ImDrawVert, col)));
+  glBindBuffer(GL_ARRAY_BUFFER, shapeBuffer_.id());
+  glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Shape),
+                        reinterpret_cast<void*>(static_cast<std::size_t>(first) * sizeof(Shape)));
+}
+
+// One quad for a rounded box, a disc or a ring, its edge found per pixel: a handful of
+// triangles' worth of setup where the polygon and its fringe took 50 to 300.
+void CanvasPass::AddShape(ImDrawList& list, const ImVec2& centre, const ImVec2& half, float radius, float ring,
+                          ImU32 color) {
+  if ((color & IM_COL32_A_MASK) == 0 || half.x <= 0.0f || half.y <= 0.0f) return;
+  const float reach = (ring > 0.0f ? 0.5f * ring : 0.0f) + 1.0f;  // past the edge the ramp ends at 0.5
+  const ImVec2 e(half.x + reach, half.y + reach);
+  list.PrimReserve(6, 4);
+  list.PrimQuadUV(ImVec2(centre.x - e.x, centre.y - e.y), ImVec2(centre.x + e.x, centre.y - e.y),
+                  ImVec2(centre.x + e.x, centre.y + e.y), ImVec2(centre.x - e.x, centre.y + e.y), ImVec2(-e.x, -e.y),
+                  ImVec2(e.x, -e.y), ImVec2(e.x, e.y), ImVec2(-e.x, e.y), color);
+  shapes_.resize(static_cast<std::size_t>(list.VtxBuffer.Size), Shape{});
+  std::fill(shapes_.end() - 4, shapes_.end(), Shape{half.x, half.y, std::max(0.0f, radius), ring});
 }
 
 ImFont* CanvasPass::FontFor(float pixels, bool bold) const {
@@ -190,8 +225,13 @@ void CanvasPass::AddWidget(ImDrawList& list, const GameObject& object, const Rec
     if (fill > 0.0f && color.w > 0.0f) {
       if (GLuint texture = TextureFor(image->texture.value))
         list.AddImageRounded(AsIm(texture), lo, end, ImVec2(0.0f, 0.0f), ImVec2(fill, 1.0f), ToU32(color), rounding);
+      else if (rounding > 0.0f)
+        // Rounded as Dear ImGui rounds: at most a pixel short of half the side.
+        AddShape(list, ImVec2((lo.x + end.x) * 0.5f, (lo.y + end.y) * 0.5f),
+                 ImVec2((end.x - lo.x) * 0.5f, (end.y - lo.y) * 0.5f),
+                 std::min({rounding, 0.5f * (end.x - lo.x) - 1.0f, 0.5f * (end.y - lo.y) - 1.0f}), 0.0f, ToU32(color));
       else
-        list.AddRectFilled(lo, end, ToU32(color), rounding);
+        list.AddRectFilled(lo, end, ToU32(color));
     }
   }
 
@@ -231,10 +271,14 @@ void CanvasPass::AddJoystick(ImDrawList& list, const JoystickView& stick, float 
   const ImVec2 center(stick.center.x * pixelScale, height - stick.center.y * pixelScale);
   const float r = stick.radius * pixelScale;
   const ImVec2 knob(center.x + stick.direction.x * r, center.y - stick.direction.y * r);
-  list.AddCircleFilled(center, r, ToU32(Color(0.05f, 0.08f, 0.12f, 0.28f)), 48);
-  list.AddCircle(center, r, ToU32(Color(1.0f, 1.0f, 1.0f, 0.75f)), 48, std::max(2.0f, r * 0.05f));
-  list.AddCircleFilled(knob, r * 0.42f, ToU32(Color(1.0f, 1.0f, 1.0f, 0.85f)), 32);
-  list.AddCircle(knob, r * 0.42f, ToU32(Color(0.1f, 0.15f, 0.25f, 0.6f)), 32, std::max(1.5f, r * 0.03f));
+  // A stroke is centred half a pixel inside the radius, as Dear ImGui strokes a circle.
+  const float k = r * 0.42f;
+  AddShape(list, center, ImVec2(r, r), r, 0.0f, ToU32(Color(0.05f, 0.08f, 0.12f, 0.28f)));
+  AddShape(list, center, ImVec2(r - 0.5f, r - 0.5f), r - 0.5f, std::max(2.0f, r * 0.05f),
+           ToU32(Color(1.0f, 1.0f, 1.0f, 0.75f)));
+  AddShape(list, knob, ImVec2(k, k), k, 0.0f, ToU32(Color(1.0f, 1.0f, 1.0f, 0.85f)));
+  AddShape(list, knob, ImVec2(k - 0.5f, k - 0.5f), k - 0.5f, std::max(1.5f, r * 0.03f),
+           ToU32(Color(0.1f, 0.15f, 0.25f, 0.6f)));
 }
 
 // A soft ring with a cross-hair: a dark halo under a bright line keeps it readable on the sky
@@ -250,15 +294,16 @@ void CanvasPass::AddReticle(ImDrawList& list, const ReticleView& reticle, const 
   const float line = std::max(2.0f, r * 0.1f);
   const Color halo(0.0f, 0.0f, 0.0f, 0.35f * reticle.color.w);
   const Color soft(reticle.color.x, reticle.color.y, reticle.color.z, 0.35f * reticle.color.w);
-  list.AddCircle(c, r, ToU32(halo), 48, line + 3.0f);
-  list.AddCircle(c, r, ToU32(soft), 48, line + 1.5f);
-  list.AddCircle(c, r, ToU32(reticle.color), 48, line);
+  const ImVec2 ring(r - 0.5f, r - 0.5f);
+  AddShape(list, c, ring, ring.x, line + 3.0f, ToU32(halo));
+  AddShape(list, c, ring, ring.x, line + 1.5f, ToU32(soft));
+  AddShape(list, c, ring, ring.x, line, ToU32(reticle.color));
   for (const ImVec2 d : {ImVec2(1, 0), ImVec2(-1, 0), ImVec2(0, 1), ImVec2(0, -1)}) {
     const ImVec2 from(c.x + d.x * r * 0.45f, c.y + d.y * r * 0.45f), to(c.x + d.x * r * 1.3f, c.y + d.y * r * 1.3f);
     list.AddLine(from, to, ToU32(halo), line + 2.0f);
     list.AddLine(from, to, ToU32(reticle.color), line * 0.8f);
   }
-  list.AddCircleFilled(c, line * 0.8f, ToU32(reticle.color), 12);
+  AddShape(list, c, ImVec2(line * 0.8f, line * 0.8f), line * 0.8f, 0.0f, ToU32(reticle.color));
 }
 
 void CanvasPass::Build(const RenderFrame& frame, const Vec2& screen, int framebufferWidth, int framebufferHeight,
@@ -271,6 +316,8 @@ void CanvasPass::Build(const RenderFrame& frame, const Vec2& screen, int framebu
   io.DeltaTime = deltaTime > 0.0f ? deltaTime : 1.0f / 60.0f;
   ImGui::NewFrame();
   ImDrawList& list = *ImGui::GetBackgroundDrawList();
+  shapedList_ = &list;
+  shapes_.clear();
   const float pixelScale = screen.x > 0.0f ? width / screen.x : 1.0f;
   const float scale = Canvas::ScaleFor(screen) * pixelScale;
   // An insertion sort keeps equal orders in enabling order without std::stable_sort's buffer.
@@ -306,13 +353,16 @@ void CanvasPass::Build(const RenderFrame& frame, const Vec2& screen, int framebu
   }
   if (!named) AddJoystick(list, frame.joystick, pixelScale, height);
   ImGui::Render();
+  shapes_.resize(static_cast<std::size_t>(list.VtxBuffer.Size), Shape{});
 }
 
 void CanvasPass::AddTo(Fingerprint& print) const {
   ImGui::SetCurrentContext(context_);
   const ImDrawData& data = *ImGui::GetDrawData();
-  static_assert(sizeof(ImDrawVert) == 20 && sizeof(ImVec4) == 16, "no padding in what is hashed whole");
+  static_assert(sizeof(ImDrawVert) == 20 && sizeof(ImVec4) == 16 && sizeof(Shape) == 16,
+                "no padding in what is hashed whole");
   print.Add(data.CmdListsCount);
+  print.AddArray(shapes_.data(), shapes_.size());
   for (int n = 0; n < data.CmdListsCount; ++n) {
     const ImDrawList& cmds = *data.CmdLists[n];
     print.AddArray(cmds.VtxBuffer.Data, static_cast<std::size_t>(cmds.VtxBuffer.Size));
@@ -351,6 +401,16 @@ void CanvasPass::RenderDrawData(const ImDrawData& data, int width, int height) {
     const ImDrawList& cmds = *data.CmdLists[n];
     vertices_.Upload(cmds.VtxBuffer.Data, static_cast<std::size_t>(cmds.VtxBuffer.Size) * sizeof(ImDrawVert));
     indices_.Upload(cmds.IdxBuffer.Data, static_cast<std::size_t>(cmds.IdxBuffer.Size) * sizeof(ImDrawIdx));
+    // The shapes ride beside the vertices of the list they were built in; any other list's
+    // vertices read the attribute's constant, no shape.
+    const bool shaped = &cmds == shapedList_ && shapes_.size() >= static_cast<std::size_t>(cmds.VtxBuffer.Size);
+    if (shaped) {
+      glEnableVertexAttribArray(3);
+      shapeBuffer_.Upload(shapes_.data(), static_cast<std::size_t>(cmds.VtxBuffer.Size) * sizeof(Shape));
+    } else {
+      glDisableVertexAttribArray(3);
+      glVertexAttrib4f(3, 0.0f, 0.0f, 0.0f, 0.0f);
+    }
     unsigned int pointedAt = ~0u;
     for (const ImDrawCmd& cmd : cmds.CmdBuffer) {
       if (cmd.UserCallback || cmd.ElemCount == 0) continue;

@@ -1,6 +1,8 @@
 // The canvas pass: every live canvas's widgets (images filled to their amount, texts,
 // buttons) and the floating joystick, built as Dear ImGui draw lists and drawn by our own
-// small GL 3.3 renderer over the 3D view. Fonts: DejaVu Sans and DejaVu Sans Bold, baked at
+// small GL 3.3 renderer over the 3D view; rounded boxes, discs and rings go in as one quad each
+// whose edge the shader finds per pixel (a polygon's antialiased fringe costs llvmpipe more in
+// triangles than all the pixels it covers). Fonts: DejaVu Sans and DejaVu Sans Bold, baked at
 // a few sizes into one atlas; a text uses the nearest baked size at or above its own.
 #pragma once
 
@@ -16,6 +18,8 @@ struct ImDrawData;
 struct ImFont;
 struct ImGuiContext;
 struct ImDrawList;
+struct ImVec2;
+typedef unsigned int ImU32;
 
 namespace host {
 class Canvas;
@@ -47,6 +51,7 @@ class CanvasPass {
 
  private:
   void AddWidget(ImDrawList& list, const GameObject& object, const Rect& rect, float scale, float height);
+  void AddShape(ImDrawList& list, const ImVec2& centre, const ImVec2& half, float radius, float ring, ImU32 color);
   void AddJoystick(ImDrawList& list, const JoystickView& stick, float pixelScale, float height);
   void AddReticle(ImDrawList& list, const ReticleView& reticle, const CameraView& camera, float width, float height,
                   float pixelScale);
@@ -61,6 +66,13 @@ class CanvasPass {
   GLuint vao_ = 0;
   GrowingBuffer vertices_{GL_ARRAY_BUFFER};
   GrowingBuffer indices_{GL_ELEMENT_ARRAY_BUFFER};
+  GrowingBuffer shapeBuffer_{GL_ARRAY_BUFFER};
+  // By vertex of the list: the shape it draws (half size, corner radius, ring width); all 0: none.
+  struct Shape {
+    float halfWidth = 0.0f, halfHeight = 0.0f, radius = 0.0f, ring = 0.0f;
+  };
+  std::vector<Shape> shapes_;
+  const ImDrawList* shapedList_ = nullptr;  // the list shapes_ goes with
   GLuint fontTexture_ = 0;
   static constexpr int kFontSizes = 4;
   float fontPixels_[kFontSizes] = {24.0f, 40.0f, 64.0f, 112.0f};
