@@ -6,8 +6,9 @@
 // overrides them, which AddComponent works out from the type it is given; a component costs
 // the frame nothing while it is disabled or its object inactive.
 //
-// A component holds its own switch and its owner; the scene keeps its lifecycle state (awoken,
-// started, live, its place in the frame order) in a record of its own, which the component
+// A component holds its own switch, its owner and whether it is in play (set by the scene, and
+// read by the frame passes without a look-up); the scene keeps the rest of its lifecycle state
+// (awoken, started, its place in the frame order) in a record of its own, which the component
 // names by index. This header declares GameObject only: code that reaches the owner's
 // members, or calls GetComponent, includes host/core/game_object.h.
 #pragma once
@@ -108,6 +109,7 @@ class Component : public Object {
   std::uint8_t phases_ = detail::kAllPhases;  // the frame callbacks its class overrides
   HostKind hostKind_ = HostKind::Other;
   bool enabled_ = true;
+  bool live_ = false;  // OnEnable ran and OnDisable has not; a copy starts out of play
 };
 
 namespace detail {

@@ -266,6 +266,16 @@ void Scene::StartPhaseRoutine(DispatchPhase phase, Routine routine) {
 // ---- the frame ------------------------------------------------------------------------------
 
 void Scene::Step(float frameSeconds) {
+  // A frame run from inside a frame would prune and free what the outer passes are walking.
+  if (stepping_) {
+    Log::Error("Scene::Step called during a frame; the nested frame is not run");
+    return;
+  }
+  struct SteppingGuard {
+    bool& flag;
+    explicit SteppingGuard(bool& f) : flag(f) { flag = true; }
+    ~SteppingGuard() { flag = false; }  // also when a callback throws through the frame
+  } guard{stepping_};
   Time::BeginFrame(frameSeconds);
   LatchInput();            // 1
   RunFixedSteps();         // 2

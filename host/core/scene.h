@@ -126,6 +126,7 @@ class Scene {
   float fixedAccumulator_ = 0.0f;
   std::deque<std::vector<GameObject*>> snapshots_;  // a deque: growing it moves no buffer in use
   std::size_t snapshotDepth_ = 0;
+  bool stepping_ = false;  // inside Step: a nested one is refused
 };
 
 /// Shorthands on the current scene.

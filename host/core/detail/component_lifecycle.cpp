@@ -25,7 +25,7 @@ void ComponentLifecycle::Join(Component& c) {
   c.SetRecord(slot);
 }
 
-bool ComponentLifecycle::IsLive(const Component& c) const { return c.record() != kNoSlot && records_[c.record()].live; }
+bool ComponentLifecycle::IsLive(const Component& c) const { return c.record() != kNoSlot && c.live_; }
 
 void ComponentLifecycle::Awake(Component& c) {
   ComponentRecord& record = records_[c.record()];
@@ -40,8 +40,8 @@ void ComponentLifecycle::Refresh(Component& c) {
   const GameObject& owner = c.gameObject();
   ComponentRecord& record = records_[slot];
   const bool wanted = c.enabled() && record.awoken && owner.activeInHierarchy() && !owner.dying();
-  if (wanted && !record.live) {
-    record.live = true;
+  if (wanted && !c.live_) {
+    c.live_ = true;
     if (record.started) {
       List(slot);
     } else if (record.startSlot == kNoSlot) {
@@ -49,8 +49,8 @@ void ComponentLifecycle::Refresh(Component& c) {
       startQueue_.push_back(slot);
     }
     c.OnEnable();
-  } else if (!wanted && record.live) {
-    record.live = false;
+  } else if (!wanted && c.live_) {
+    c.live_ = false;
     if (record.listed) listsStale_ = true;
     c.OnDisable();
   }
@@ -58,10 +58,9 @@ void ComponentLifecycle::Refresh(Component& c) {
 }
 
 void ComponentLifecycle::Disable(Component& c) {
-  ComponentRecord& record = records_[c.record()];
-  if (!record.live) return;
-  record.live = false;
-  if (record.listed) listsStale_ = true;
+  if (!c.live_) return;
+  c.live_ = false;
+  if (records_[c.record()].listed) listsStale_ = true;
   c.OnDisable();
 }
 
@@ -101,9 +100,12 @@ void ComponentLifecycle::SqueezeLive() const {
   liveHoles_ = 0;
 }
 
+std::uint64_t ComponentLifecycle::OrderOf(const Component& c) const { return records_[c.record()].order; }
+
 void ComponentLifecycle::List(std::uint32_t slot) {
+  Component* component = records_[slot].component;
   const std::uint64_t order = records_[slot].order;
-  const std::uint8_t phases = records_[slot].component->phases();
+  const std::uint8_t phases = component->phases();
   for (std::size_t phase = 0; phase < 3; ++phase) {
     const auto bit = static_cast<std::uint8_t>(1u << phase);
     if (!(phases & bit) || (records_[slot].listed & bit)) continue;
@@ -111,12 +113,11 @@ void ComponentLifecycle::List(std::uint32_t slot) {
     PhaseList& list = phaseLists_[phase];
     // Mostly the newest component, which goes at the end.
     auto at = list.items.end();
-    if (!list.items.empty() && records_[list.items.back()].order > order)
+    if (!list.items.empty() && OrderOf(*list.items.back()) > order)
       at = std::upper_bound(list.items.begin(), list.items.end(), order,
-                            [this](std::uint64_t o, std::uint32_t other) { return o < records_[other].order; });
-    const auto index = static_cast<std::size_t>(at - list.items.begin());
-    list.items.insert(at, slot);
-    if (list.running && index <= list.cursor) ++list.cursor;  // before the one being called
+                            [this](std::uint64_t o, const Component* other) { return o < OrderOf(*other); });
+    list.items.insert(at, component);
+    list.grown = true;
   }
 }
 
@@ -124,10 +125,9 @@ void ComponentLifecycle::PruneLists() {
   if (!listsStale_) return;
   for (std::size_t phase = 0; phase < 3; ++phase) {
     const auto bit = static_cast<std::uint8_t>(1u << phase);
-    std::erase_if(phaseLists_[phase].items, [this, bit](std::uint32_t slot) {
-      ComponentRecord& record = records_[slot];
-      if (record.live) return false;
-      record.listed &= static_cast<std::uint8_t>(~bit);
+    std::erase_if(phaseLists_[phase].items, [this, bit](const Component* c) {
+      if (c->live_) return false;
+      records_[c->record()].listed &= static_cast<std::uint8_t>(~bit);
       return true;
     });
   }
@@ -136,17 +136,26 @@ void ComponentLifecycle::PruneLists() {
 
 template <std::size_t Phase>
 void ComponentLifecycle::RunPass() {
+  // The cursor, the items and their count stay in registers; a callback can change the list
+  // only by inserting (prunes wait for the end of the frame), which raises `grown`.
   PhaseList& list = phaseLists_[Phase];
-  list.running = true;
-  for (list.cursor = 0; list.cursor < list.items.size(); ++list.cursor) {
-    const ComponentRecord& record = records_[list.items[list.cursor]];
-    if (!record.live) continue;
-    Component* c = record.component;
+  list.grown = false;
+  Component* const* items = list.items.data();
+  std::size_t count = list.items.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    Component* c = items[i];
+    if (!c->live_) continue;
     if constexpr (Phase == 0) c->Update();
     if constexpr (Phase == 1) c->LateUpdate();
     if constexpr (Phase == 2) c->FixedUpdate();
+    if (list.grown) [[unlikely]] {
+      // Whatever joined before c pushed it on; whatever joined after it is called this pass.
+      list.grown = false;
+      items = list.items.data();
+      count = list.items.size();
+      while (i < count && items[i] != c) ++i;
+    }
   }
-  list.running = false;
 }
 
 template void ComponentLifecycle::RunPass<0>();
@@ -160,7 +169,7 @@ void ComponentLifecycle::RunStarts() {
     if (slot == kNoSlot) continue;  // destroyed while queued
     ComponentRecord& record = records_[slot];
     record.startSlot = kNoSlot;
-    if (record.live && !record.started) {
+    if (record.component->live_ && !record.started) {
       record.started = true;
       List(slot);
       records_[slot].component->Start();

@@ -2,7 +2,8 @@
 // the way a physics world keeps its body records, and the lifecycle steps that read and write
 // them: Awake once, OnEnable/OnDisable as a component comes into and leaves the play, the start
 // queue, the three frame passes and the list of live components. A component knows only the
-// index of its record; templates' components have none.
+// index of its record, and holds the one flag the frame passes read (in play or not), so a
+// pass never reaches into the records; templates' components have none.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,6 @@ struct ComponentRecord {
   std::uint8_t listed = 0;            // the phase lists it is on
   bool awoken = false;
   bool started = false;
-  bool live = false;  // OnEnable ran and OnDisable has not
 };
 
 class ComponentLifecycle {
@@ -65,17 +65,17 @@ class ComponentLifecycle {
   void Clear();
 
  private:
-  // The frame callbacks of one phase: records of the components whose class overrides it,
-  // once live and started, in creation order. One that leaves the play stays on, skipped,
-  // until the next prune; a pass keeps its cursor here so a component rejoining mid-pass
-  // lands right.
+  // The frame callbacks of one phase: the components whose class overrides it, once live and
+  // started, in creation order. One that leaves the play stays on, skipped, until the next
+  // prune. Only inserts change a list during its pass; they raise `grown`, and the pass then
+  // finds its place again from the component it has just called.
   struct PhaseList {
-    std::vector<std::uint32_t> items;
-    std::size_t cursor = 0;
-    bool running = false;
+    std::vector<Component*> items;
+    bool grown = false;
   };
 
   void List(std::uint32_t record);
+  std::uint64_t OrderOf(const Component& c) const;
   template <std::size_t Phase>
   void RunPass();
   void SqueezeLive() const;

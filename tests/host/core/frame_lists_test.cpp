@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/core/component.h"
+#include "host/core/log.h"
 #include "host/core/scene.h"
 #include "host/core/time.h"
 
@@ -93,6 +94,72 @@ TEST(FrameLists, ComponentsLeavingAndRejoiningMidPassKeepCreationOrder) {
   switcher.on = {&b};
   scene.Step(kFrame);
   EXPECT_EQ(g_calls, (std::vector<std::string>{"a.Update", "switcher.Update", "b.Update", "c.Update"}));
+}
+
+// Ten components, each started and pruned on its own, so the list never held them together;
+// the switcher, fifth in creation order, brings them all back in one Update. The list grows
+// past what it ever held while its pass walks it (those before the switcher push it on): the
+// five after it are called this frame, in order, and the next frame calls all in order.
+TEST(FrameLists, ManyRejoiningAroundTheCallerWhileTheListGrowsKeepCreationOrder) {
+  host::Scene scene;
+  std::vector<host::GameObject*> named;
+  Switcher* switcher = nullptr;
+  for (int i = 0; i < 10; ++i) {
+    if (i == 5) switcher = &scene.CreateObject("switcher").AddComponent<Switcher>();
+    named.push_back(&scene.CreateObject("o"));
+    named.back()->AddComponent<Named>(std::to_string(i));
+    scene.Step(kFrame);  // starts it
+    named.back()->SetActive(false);
+    scene.Step(kFrame);  // prunes it
+  }
+  switcher->on = named;
+  g_calls.clear();
+  scene.Step(kFrame);
+  EXPECT_EQ(g_calls,
+            (std::vector<std::string>{"switcher.Update", "5.Update", "6.Update", "7.Update", "8.Update", "9.Update"}));
+  switcher->on.clear();
+  g_calls.clear();
+  scene.Step(kFrame);
+  std::vector<std::string> expected;
+  for (int i = 0; i < 10; ++i) {
+    if (i == 5) expected.push_back("switcher.Update");
+    expected.push_back(std::to_string(i) + ".Update");
+  }
+  EXPECT_EQ(g_calls, expected);
+}
+
+// A frame asked for from inside a frame is refused with an error, and the outer frame and the
+// ones after it run whole.
+class Stepper : public host::Component {
+ public:
+  HOST_COMPONENT(Stepper)
+  void Update() override {
+    g_calls.push_back("stepper.Update");
+    if (stepped) return;
+    stepped = true;
+    gameObject().scene().Step(kFrame);
+  }
+  bool stepped = false;
+};
+
+TEST(FrameLists, AFrameStepsNoFrameInsideIt) {
+  host::Scene scene;
+  scene.CreateObject("stepper").AddComponent<Stepper>();
+  scene.CreateObject("after").AddComponent<Named>("after");
+  std::vector<std::string> errors;
+  host::Log::SetSink([&errors](host::LogLevel level, std::string_view line) {
+    if (level == host::LogLevel::Error) errors.emplace_back(line);
+  });
+  const bool logWas = host::Log::Enabled();
+  host::Log::SetEnabled(true);
+  g_calls.clear();
+  scene.Step(kFrame);
+  scene.Step(kFrame);
+  host::Log::SetEnabled(logWas);
+  host::Log::SetSink({});
+  EXPECT_EQ(g_calls, (std::vector<std::string>{"stepper.Update", "after.Update", "stepper.Update", "after.Update"}));
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("Scene::Step called during a frame"), std::string::npos) << errors[0];
 }
 
 // Switched off and on again before the list is pruned: still called once a frame, in order.
