@@ -27,8 +27,14 @@ void main() {
   float up = dir.y;
   // Eases away from the horizon, so the haze meets the fogged ground without a seam.
   vec3 color = mix(uHorizon, uTop, 1.0 - exp(-max(up, 0.0) * 4.0));
-  float sun = max(dot(dir, uToSun), 0.0);
-  color += uSunColor * (pow(sun, 400.0) * 0.8 + pow(sun, 12.0) * 0.12);
+  // The sun's disc and glow, sun^400 and sun^12, by squaring: cheaper per pixel than pow.
+  float s1 = max(dot(dir, uToSun), 0.0);
+  float s2 = s1 * s1, s4 = s2 * s2, s8 = s4 * s4, s16 = s8 * s8;
+  float s128 = s16 * s16 * s16 * s16;
+  s128 *= s128;
+  float glow = s8 * s4;
+  float disc = s128 * s128 * s128 * s16;
+  color += uSunColor * (disc * 0.8 + glow * 0.12);
   outColor = vec4(color, 1.0);
 }
 )";
