@@ -43,9 +43,12 @@ bool BuildProgram(Program& program, const char* name, const ShaderSource& source
 }  // namespace
 
 bool MeshPass::Init(std::string& error) {
-  if (!BuildProgram(lit_[0], "mesh", LitShader(false), error) ||
-      !BuildProgram(lit_[1], "shadowed mesh", LitShader(true), error) ||
-      !BuildProgram(ground_[0], "ground", GroundShader(false), error) ||
+  const char* names[2][2] = {{"mesh", "flat mesh"}, {"shadowed mesh", "shadowed flat mesh"}};
+  for (int shadows = 0; shadows < 2; ++shadows)
+    for (int flat = 0; flat < 2; ++flat)
+      if (!BuildProgram(lit_[shadows][flat], names[shadows][flat], LitShader(shadows == 1, flat == 1), error))
+        return false;
+  if (!BuildProgram(ground_[0], "ground", GroundShader(false), error) ||
       !BuildProgram(ground_[1], "shadowed ground", GroundShader(true), error) ||
       !BuildProgram(depth_, "shadow", DepthShader(), error))
     return false;
@@ -259,9 +262,8 @@ void MeshPass::DrawShadows(const RenderFrame& frame, FrameMatrices& m) {
   shadowsDrawn_ = true;
 }
 
-const Program& MeshPass::UseLit(const RenderFrame& frame, const FrameMatrices& m) {
+void MeshPass::SetLitUniforms(const Program& p, const RenderFrame& frame, const FrameMatrices& m) {
   const EnvironmentView& env = frame.environment;
-  const Program& p = lit_[shadowsDrawn_ ? 1 : 0];
   glUseProgram(p.id());
   SetUniform(p.Uniform("uViewProjection"), m.viewProjection);
   SetUniform(p.Uniform("uCamera"), m.cameraPosition);
@@ -270,7 +272,6 @@ const Program& MeshPass::UseLit(const RenderFrame& frame, const FrameMatrices& m
   SetUniform(p.Uniform("uAmbientMiddle"), 0.5f * (Vec3(env.ambientSky) + Vec3(env.ambientGround)));
   SetUniform(p.Uniform("uAmbientTilt"), 0.5f * (Vec3(env.ambientSky) - Vec3(env.ambientGround)));
   SetFogAndShadow(p, frame, m);
-  return p;
 }
 
 void MeshPass::SetFogAndShadow(const Program& p, const RenderFrame& frame, const FrameMatrices& m) {
@@ -286,7 +287,9 @@ void MeshPass::SetFogAndShadow(const Program& p, const RenderFrame& frame, const
 }
 
 void MeshPass::DrawOpaque(const RenderFrame& frame, const FrameMatrices& m) {
-  UseLit(frame, m);
+  const auto& lit = lit_[shadowsDrawn_ ? 1 : 0];
+  SetLitUniforms(lit[1], frame, m);
+  SetLitUniforms(lit[0], frame, m);
   glBindVertexArray(vao_);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
@@ -303,8 +306,11 @@ void MeshPass::DrawOpaque(const RenderFrame& frame, const FrameMatrices& m) {
       if (const Span& span = drawn_[static_cast<std::size_t>(s)][static_cast<std::size_t>(d)]; span.count > 0)
         order_.push_back({span.nearest, static_cast<std::uint32_t>(s * kDetailLevels + d)});
   std::sort(order_.begin(), order_.end());
+  GLuint bound = lit[0].id();
   for (const SortKey& key : order_) {
     const int s = static_cast<int>(key.second) / kDetailLevels, d = static_cast<int>(key.second) % kDetailLevels;
+    const GLuint program = lit[IsRound(s) ? 0 : 1].id();
+    if (program != bound) glUseProgram(bound = program);
     const Span& span = drawn_[static_cast<std::size_t>(s)][static_cast<std::size_t>(d)];
     DrawRange(static_cast<ShapeKind>(s), d, span.first, span.count);
   }
@@ -328,7 +334,7 @@ void MeshPass::DrawOpaque(const RenderFrame& frame, const FrameMatrices& m) {
 
 void MeshPass::DrawTransparent(const RenderFrame& frame, const FrameMatrices& m) {
   if (frame.transparentInstances.empty()) return;
-  UseLit(frame, m);
+  SetLitUniforms(lit_[shadowsDrawn_ ? 1 : 0][0], frame, m);
   glBindVertexArray(vao_);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);

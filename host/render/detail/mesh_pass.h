@@ -58,14 +58,14 @@ class MeshPass {
   using SortKey = std::pair<float, std::uint32_t>;
   void BindInstances(std::size_t first);
   void DrawRange(ShapeKind shape, int detail, std::size_t firstInstance, std::size_t count);
-  /// Binds the lit program for this frame (with or without the shadow) and sets its uniforms.
-  const Program& UseLit(const RenderFrame& frame, const FrameMatrices& m);
+  /// Binds a lit program and sets this frame's uniforms in it.
+  void SetLitUniforms(const Program& p, const RenderFrame& frame, const FrameMatrices& m);
   void SetFogAndShadow(const Program& p, const RenderFrame& frame, const FrameMatrices& m);
   /// Sorts byDetail_ (keys into `list`) and appends each level to upload_, noting its span.
   void AppendByDetail(const std::vector<MeshInstance>& list, int shape, Spans& spans);
 
-  std::array<Program, 2> lit_;     // without, with the shadow
-  std::array<Program, 2> ground_;  // without, with the shadow
+  std::array<std::array<Program, 2>, 2> lit_;  // [without, with the shadow][round, flat faces]
+  std::array<Program, 2> ground_;              // without, with the shadow
   Program depth_;
   GLuint vao_ = 0;
   GrowingBuffer vertices_{GL_ARRAY_BUFFER};

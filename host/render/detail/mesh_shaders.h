@@ -12,8 +12,9 @@ struct ShaderSource {
   std::string fragment;
 };
 
-/// Instanced shapes: one sun with its shadow, hemisphere ambient light and distance fog.
-ShaderSource LitShader(bool shadows);
+/// Instanced shapes: one sun with its shadow, hemisphere ambient light and distance fog. With
+/// `flatFaces` (boxes, planes: one normal over each face) the light is found per vertex.
+ShaderSource LitShader(bool shadows, bool flatFaces);
 /// The ground plane: flat and of one colour, so its light is two colours blended by the shadow.
 ShaderSource GroundShader(bool shadows);
 /// Depth only, into the shadow map.
