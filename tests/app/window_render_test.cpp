@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <sstream>
 #include <tuple>
 
@@ -23,6 +24,7 @@
 #include "host/core/scene.h"
 #include "host/fx/camera.h"
 #include "host/fx/environment.h"
+#include "host/fx/light.h"
 #include "host/fx/mesh_renderer.h"
 #include "host/fx/particle_system.h"
 #include "host/input/input.h"
@@ -340,6 +342,109 @@ TEST_F(WindowRender, PrepareTellsAStillPictureAWorldThatMovedAndAChangedScreenAp
   EXPECT_EQ(renderer->Prepare(fixture.scene(), screen, width, height - 2, false), Change::Screen);
   renderer->DrawPrepared();
   EXPECT_EQ(renderer->Prepare(fixture.scene(), screen, width, height - 2), Change::Screen) << "after an unhashed draw";
+}
+
+// Whatever order the mesh pass draws its runs in (by shape, level of detail and nearness), each
+// shape shows where it stands, near and large or far and coarse, and the nearest of two in line
+// shows in front.
+TEST_F(WindowRender, EveryShapeShowsNearAndFarAndTheNearestOfTwoInLineInFront) {
+  host::EnvironmentSettings& env = host::Environment::settings();
+  const host::EnvironmentSettings saved = env;
+  env = host::EnvironmentSettings{};
+  env.fogStart = 900.0f, env.fogEnd = 1000.0f;  // hues unfogged at every distance
+  test_support::HeadlessScene fixture;
+  fixture.Make<host::Camera>("Camera");  // at the origin, looking along +z
+  fixture.Make<host::Light>("Light").node().SetRotation(
+      glm::quatLookAtLH(glm::normalize(Vec3(0.2f, -0.3f, 1.0f)), Vec3(0.0f, 1.0f, 0.0f)));
+  struct Item {
+    host::MeshShape shape;
+    host::Color colour;
+    Vec3 at;
+    float scale;
+    int hiddenBy = -1;  // the item in front of its centre
+  };
+  const host::Color red(0.9f, 0.1f, 0.1f, 1.0f), green(0.1f, 0.8f, 0.1f, 1.0f), blue(0.1f, 0.2f, 0.9f, 1.0f),
+      yellow(0.9f, 0.8f, 0.1f, 1.0f), magenta(0.8f, 0.1f, 0.8f, 1.0f);
+  const std::vector<Item> items = {
+      // Near, in a column: the finest level.
+      {host::MeshShape::Box, red, {0.0f, 3.0f, 8.0f}, 0.6f},
+      {host::MeshShape::Sphere, green, {0.0f, 1.5f, 8.0f}, 0.6f},
+      {host::MeshShape::Capsule, blue, {0.0f, 0.0f, 8.0f}, 0.5f},
+      {host::MeshShape::Cylinder, yellow, {0.0f, -1.5f, 8.0f}, 0.5f},
+      // Far, in a row: a few pixels across, the coarsest levels.
+      {host::MeshShape::Box, green, {-8.0f, -8.0f, 60.0f}, 0.5f},
+      {host::MeshShape::Sphere, blue, {-4.0f, -8.0f, 60.0f}, 0.5f},
+      {host::MeshShape::Capsule, yellow, {0.0f, -8.0f, 60.0f}, 0.5f},
+      {host::MeshShape::Cylinder, magenta, {4.0f, -8.0f, 60.0f}, 0.5f},
+      {host::MeshShape::Sphere, red, {8.0f, -8.0f, 60.0f}, 1.0f},
+      // In line: a near sphere before a far box, and a near box before a far sphere.
+      {host::MeshShape::Sphere, magenta, {-1.2f, -3.0f, 8.0f}, 0.6f},
+      {host::MeshShape::Box, yellow, {-6.0f, -15.0f, 40.0f}, 5.0f, 9},
+      {host::MeshShape::Box, blue, {1.2f, -3.0f, 8.0f}, 0.6f},
+      {host::MeshShape::Sphere, red, {6.0f, -15.0f, 40.0f}, 5.0f, 11},
+  };
+  for (const Item& item : items) {
+    host::GameObject& o = fixture.Create("Item");
+    o.node().SetPosition(item.at);
+    o.node().SetLocalScale(Vec3(item.scale));
+    o.AddComponent<host::MeshRenderer>(item.shape, item.colour);
+  }
+  fixture.Step();
+  renderer->Draw(fixture.scene(), host::Vec2(float(width), float(height)), width, height);
+  Pixels p;
+  renderer->ReadPixels(p.rgba, p.width, p.height);
+  for (std::size_t i = 0; i < items.size(); ++i) {
+    const glm::vec2 at = Project(fixture.scene(), items[i].at, width, height);
+    ASSERT_TRUE(at.x >= 0 && at.y >= 0 && at.x < float(width) && at.y < float(height)) << "item " << i;
+    const int shown = items[i].hiddenBy < 0 ? int(i) : items[i].hiddenBy;
+    ExpectHue(p.At(int(at.x), int(at.y)), items[std::size_t(shown)].colour, ("item " + std::to_string(i)).c_str());
+    if (items[i].hiddenBy < 0) continue;
+    // Its edge shows beside the one in front: it is drawn too.
+    const glm::vec2 edge = Project(fixture.scene(), items[i].at + Vec3(2.0f, 0.0f, 0.0f), width, height);
+    ExpectHue(p.At(int(edge.x), int(edge.y)), items[i].colour, ("the edge of item " + std::to_string(i)).c_str());
+  }
+  env = saved;
+}
+
+// A caster's shadow falls under it, and nowhere past the edges of the light's box, however far
+// the ground reaches: the shadow map's outermost texels, which the box's own casters touch,
+// must not be stretched over the ground beyond it.
+TEST_F(WindowRender, AShadowFallsUnderItsCasterAndTheGroundPastTheLightsBoxIsLit) {
+  host::EnvironmentSettings& env = host::Environment::settings();
+  const host::EnvironmentSettings saved = env;
+  env = host::EnvironmentSettings{};  // a level loaded before may have moved the ground or the fog
+  test_support::HeadlessScene fixture;
+  host::GameObject& camera = fixture.Make<host::Camera>("Camera").gameObject();
+  camera.node().SetPosition(Vec3(0.0f, 14.0f, -10.0f));
+  camera.node().LookAt(Vec3(0.0f));
+  host::Light& light = fixture.Make<host::Light>("Light");
+  light.node().SetRotation(glm::quatLookAtLH(glm::normalize(Vec3(0.01f, -1.0f, 0.02f)), Vec3(0.0f, 0.0f, 1.0f)));
+  ASSERT_LT(light.node().forward().y, -0.99f);
+  host::GameObject& caster = fixture.Create("Caster");
+  caster.node().SetPosition(Vec3(0.0f, 3.0f, 0.0f));
+  caster.node().SetLocalScale(Vec3(2.0f, 0.5f, 2.0f));
+  caster.AddComponent<host::MeshRenderer>(host::MeshShape::Box, host::Color(0.8f, 0.4f, 0.2f, 1.0f));
+  fixture.Step();
+  renderer->Draw(fixture.scene(), host::Vec2(float(width), float(height)), width, height);
+  Pixels p;
+  renderer->ReadPixels(p.rgba, p.width, p.height);
+  auto ground = [&](float x, float z) {
+    const glm::vec2 at = Project(fixture.scene(), Vec3(x, 0.0f, z), width, height);
+    EXPECT_TRUE(at.x >= 0 && at.y >= 0 && at.x < float(width) && at.y < float(height)) << x << "," << z;
+    return p.At(int(at.x), int(at.y));
+  };
+  // Under the caster's near edge, seen past it from the camera.
+  const Vec3 shade = ground(0.0f, -0.7f);
+  // Past each side of the box, where the camera sees the ground beside the caster.
+  for (const glm::vec2 past :
+       {glm::vec2(-2.5f, 0.0f), glm::vec2(2.5f, 0.0f), glm::vec2(-2.5f, 2.0f), glm::vec2(2.5f, 2.0f),
+        glm::vec2(-1.6f, -2.0f), glm::vec2(1.6f, -2.0f), glm::vec2(0.0f, -2.5f), glm::vec2(0.0f, 4.5f)}) {
+    const Vec3 lit = ground(past.x, past.y);
+    EXPECT_GT(lit.y, shade.y + 0.15f) << "the ground at " << past.x << "," << past.y << " is shadowed: " << lit.x << ","
+                                      << lit.y << "," << lit.z << " against " << shade.x << "," << shade.y << ","
+                                      << shade.z << " under the caster";
+  }
+  env = saved;
 }
 
 }  // namespace

@@ -6,82 +6,10 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "host/render/detail/mesh_shaders.h"
+
 namespace host::detail {
 namespace {
-
-const char* kLitVertex = ORBIT_GLSL_HEADER R"(layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-layout(location = 6) in vec4 iColor;
-uniform mat4 uViewProjection;
-uniform mat4 uLightViewProjection;
-out vec3 vWorld;
-out vec3 vNormal;
-out vec4 vColor;
-out vec4 vLight;
-void main() {
-  mat4 model = mat4(iModel0, iModel1, iModel2, iModel3);
-  vec4 world = model * vec4(aPosition, 1.0);
-  // Scale and rotation only (no shear): the inverse transpose is the model over scale squared.
-  vec3 scale2 = vec3(dot(iModel0.xyz, iModel0.xyz), dot(iModel1.xyz, iModel1.xyz), dot(iModel2.xyz, iModel2.xyz));
-  vNormal = mat3(model) * (aNormal / max(scale2, vec3(1e-8)));
-  vWorld = world.xyz;
-  vColor = iColor;
-  vLight = uLightViewProjection * world;
-  gl_Position = uViewProjection * world;
-}
-)";
-
-const char* kLitFragment = ORBIT_GLSL_HEADER R"(in vec3 vWorld;
-in vec3 vNormal;
-in vec4 vColor;
-in vec4 vLight;
-uniform vec3 uToLight;
-uniform vec3 uLightColor;
-uniform vec3 uAmbientSky;
-uniform vec3 uAmbientGround;
-uniform sampler2DShadow uShadow;
-uniform int uShadows;
-uniform vec3 uCamera;
-uniform vec3 uFogColor;
-uniform vec2 uFog;
-out vec4 outColor;
-
-float Lit(float ndl) {
-  if (uShadows == 0) return 1.0;
-  vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
-  if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
-  // One linear-filtered compare: the sampler blends the four nearest depth tests.
-  return texture(uShadow, vec3(p.xy, p.z - mix(0.004, 0.001, ndl)));
-}
-
-void main() {
-  vec3 n = normalize(vNormal);
-  float ndl = dot(n, uToLight);
-  float light = ndl > 0.0 ? ndl * Lit(ndl) : 0.0;
-  vec3 ambient = mix(uAmbientGround, uAmbientSky, n.y * 0.5 + 0.5);
-  vec3 color = vColor.rgb * (ambient + uLightColor * light);
-  float fog = clamp((distance(vWorld, uCamera) - uFog.x) / max(uFog.y - uFog.x, 1e-3), 0.0, 1.0);
-  outColor = vec4(mix(color, uFogColor, fog * (2.0 - fog)), vColor.a);
-}
-)";
-
-const char* kDepthVertex = ORBIT_GLSL_HEADER R"(layout(location = 0) in vec3 aPosition;
-layout(location = 2) in vec4 iModel0;
-layout(location = 3) in vec4 iModel1;
-layout(location = 4) in vec4 iModel2;
-layout(location = 5) in vec4 iModel3;
-uniform mat4 uLightViewProjection;
-void main() {
-  gl_Position = uLightViewProjection * mat4(iModel0, iModel1, iModel2, iModel3) * vec4(aPosition, 1.0);
-}
-)";
-
-const char* kDepthFragment = ORBIT_GLSL_HEADER R"(void main() {}
-)";
 
 // Half extents of each shape's box at unit scale.
 const Vec3 kShapeHalfExtents[kShapeCount] = {
@@ -105,11 +33,25 @@ float RoundRadius(int shape, const Mat4& model) {
 // How far off its outline may be: half a pixel, or half a texel of the shadow map.
 constexpr float kOutlineTolerance = 0.5f;
 
+// From the light's clip space to the shadow map's texture coordinates and depth.
+const Mat4 kClipToTexture = glm::scale(glm::translate(Mat4(1.0f), Vec3(0.5f)), Vec3(0.5f));
+
+bool BuildProgram(Program& program, const char* name, const ShaderSource& source, std::string& error) {
+  return program.Build(name, source.vertex.c_str(), source.fragment.c_str(), error);
+}
+
 }  // namespace
 
 bool MeshPass::Init(std::string& error) {
-  if (!lit_.Build("mesh", kLitVertex, kLitFragment, error)) return false;
-  if (!depth_.Build("shadow", kDepthVertex, kDepthFragment, error)) return false;
+  const char* names[2][2] = {{"mesh", "flat mesh"}, {"shadowed mesh", "shadowed flat mesh"}};
+  for (int shadows = 0; shadows < 2; ++shadows)
+    for (int flat = 0; flat < 2; ++flat)
+      if (!BuildProgram(lit_[shadows][flat], names[shadows][flat], LitShader(shadows == 1, flat == 1), error))
+        return false;
+  if (!BuildProgram(ground_[0], "ground", GroundShader(false), error) ||
+      !BuildProgram(ground_[1], "shadowed ground", GroundShader(true), error) ||
+      !BuildProgram(depth_, "shadow", DepthShader(), error))
+    return false;
 
   std::vector<ShapeVertex> vertices;
   std::vector<std::uint32_t> indices;
@@ -192,33 +134,36 @@ void MeshPass::DrawRange(ShapeKind shape, int detail, std::size_t firstInstance,
                           reinterpret_cast<void*>(r.firstIndex * sizeof(std::uint32_t)), static_cast<GLsizei>(count));
 }
 
-void MeshPass::AppendByDetail(int shape, Spans& spans) {
+void MeshPass::AppendByDetail(const std::vector<MeshInstance>& list, int shape, Spans& spans) {
   for (std::size_t d = 0; d < static_cast<std::size_t>(kDetailLevels); ++d) {
-    spans[static_cast<std::size_t>(shape)][d] = {upload_.size(), byDetail_[d].size()};
-    upload_.insert(upload_.end(), byDetail_[d].begin(), byDetail_[d].end());
-    byDetail_[d].clear();
+    std::vector<SortKey>& keys = byDetail_[d];
+    std::sort(keys.begin(), keys.end());
+    Span& span = spans[static_cast<std::size_t>(shape)][d];
+    span = {upload_.size(), keys.size(), keys.empty() ? 0.0f : keys.front().first};
+    for (const SortKey& key : keys) upload_.push_back(list[key.second]);
+    keys.clear();
   }
 }
 
 void MeshPass::DrawShadows(const RenderFrame& frame, FrameMatrices& m) {
   // Every instance of the frame goes up once: the lit ones shape after shape and level after
-  // level, the ground right after the planes (a plane has one level), then the transparent ones.
+  // level, each level near to far, then the ground and the transparent ones.
   upload_.clear();
   std::size_t casters = 0;
   for (int s = 0; s < kShapeCount; ++s) {
     const auto& list = frame.opaque[static_cast<std::size_t>(s)];
     casters += list.size();
-    for (const MeshInstance& instance : list) {
-      int detail = 0;
-      if (IsRound(s)) {
-        const float distance =
-            std::max(glm::distance(Vec3(instance.model[3]), frame.camera.position), frame.camera.nearClip);
-        detail = DetailFor(RoundRadius(s, instance.model) * m.focalPixels / distance, kOutlineTolerance);
-      }
-      byDetail_[static_cast<std::size_t>(detail)].push_back(instance);
+    for (std::uint32_t i = 0; i < list.size(); ++i) {
+      const MeshInstance& instance = list[i];
+      const float distance =
+          std::max(glm::distance(Vec3(instance.model[3]), frame.camera.position), frame.camera.nearClip);
+      const int detail =
+          IsRound(s) ? DetailFor(RoundRadius(s, instance.model) * m.focalPixels / distance, kOutlineTolerance) : 0;
+      byDetail_[static_cast<std::size_t>(detail)].emplace_back(distance, i);
     }
-    AppendByDetail(s, drawn_);
+    AppendByDetail(list, s, drawn_);
   }
+  groundFirst_ = upload_.size();
   if (frame.environment.ground) {
     Mat4 ground = glm::translate(
         Mat4(1.0f), Vec3(frame.camera.position.x, frame.environment.groundHeight, frame.camera.position.z));
@@ -268,27 +213,32 @@ void MeshPass::DrawShadows(const RenderFrame& frame, FrameMatrices& m) {
   m.lightViewProjection = lightProjection * axes;
 
   // Casters wholly outside the light's box would be clipped away: they are left out. The rest
-  // go at the level their size in shadow texels asks for.
+  // go at the level their size in shadow texels asks for, nearest the light first.
   const float texelSize = std::max(texel.x, texel.y);
   for (int s = 0; s < kShapeCount; ++s) {
-    for (const MeshInstance& instance : frame.opaque[static_cast<std::size_t>(s)]) {
+    const auto& list = frame.opaque[static_cast<std::size_t>(s)];
+    for (std::uint32_t i = 0; i < list.size(); ++i) {
       Vec3 center, extent;
-      bounds(s, instance.model, center, extent);
+      bounds(s, list[i].model, center, extent);
       if (center.x + extent.x < corner.x || center.x - extent.x > corner.x + size.x || center.y + extent.y < corner.y ||
           center.y - extent.y > corner.y + size.y || center.z + extent.z < nearZ || center.z - extent.z > farZ)
         continue;
-      const int detail = IsRound(s) ? DetailFor(RoundRadius(s, instance.model) / texelSize, kOutlineTolerance) : 0;
-      byDetail_[static_cast<std::size_t>(detail)].push_back(instance);
+      const int detail = IsRound(s) ? DetailFor(RoundRadius(s, list[i].model) / texelSize, kOutlineTolerance) : 0;
+      byDetail_[static_cast<std::size_t>(detail)].emplace_back(center.z - extent.z, i);
     }
-    AppendByDetail(s, casting_);
+    AppendByDetail(list, s, casting_);
   }
   instances_.Upload(upload_.data(), upload_.size() * sizeof(MeshInstance));
 
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowSize, kShadowSize);
-  glClear(GL_DEPTH_BUFFER_BIT);
-  glEnable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
   glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  // The outermost texels stay clear, so what the lit pass samples past the map's edge is lit.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(1, 1, kShadowSize - 2, kShadowSize - 2);
+  glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glFrontFace(GL_CW);
   glEnable(GL_POLYGON_OFFSET_FILL);
@@ -308,30 +258,39 @@ void MeshPass::DrawShadows(const RenderFrame& frame, FrameMatrices& m) {
     }
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_SCISSOR_TEST);
   shadowsDrawn_ = true;
 }
 
-void MeshPass::SetLitUniforms(const RenderFrame& frame, const FrameMatrices& m) {
+void MeshPass::SetLitUniforms(const Program& p, const RenderFrame& frame, const FrameMatrices& m) {
   const EnvironmentView& env = frame.environment;
-  glUseProgram(lit_.id());
-  SetUniform(lit_.Uniform("uViewProjection"), m.viewProjection);
-  SetUniform(lit_.Uniform("uLightViewProjection"), m.lightViewProjection);
-  SetUniform(lit_.Uniform("uToLight"), -glm::normalize(frame.light.direction));
-  SetUniform(lit_.Uniform("uLightColor"), Vec3(frame.light.color) * frame.light.intensity);
-  SetUniform(lit_.Uniform("uAmbientSky"), Vec3(env.ambientSky));
-  SetUniform(lit_.Uniform("uAmbientGround"), Vec3(env.ambientGround));
-  SetUniform(lit_.Uniform("uShadows"), shadowsDrawn_ ? 1 : 0);
-  SetUniform(lit_.Uniform("uShadow"), 0);
-  SetUniform(lit_.Uniform("uCamera"), m.cameraPosition);
-  SetUniform(lit_.Uniform("uFogColor"), Vec3(env.skyHorizon));
-  SetUniform(lit_.Uniform("uFog"), Vec2(env.fogStart, env.fogEnd));
+  glUseProgram(p.id());
+  SetUniform(p.Uniform("uViewProjection"), m.viewProjection);
+  SetUniform(p.Uniform("uCamera"), m.cameraPosition);
+  SetUniform(p.Uniform("uToLight"), -glm::normalize(frame.light.direction));
+  SetUniform(p.Uniform("uLightColor"), Vec3(frame.light.color) * frame.light.intensity);
+  SetUniform(p.Uniform("uAmbientMiddle"), 0.5f * (Vec3(env.ambientSky) + Vec3(env.ambientGround)));
+  SetUniform(p.Uniform("uAmbientTilt"), 0.5f * (Vec3(env.ambientSky) - Vec3(env.ambientGround)));
+  SetFogAndShadow(p, frame, m);
+}
+
+void MeshPass::SetFogAndShadow(const Program& p, const RenderFrame& frame, const FrameMatrices& m) {
+  const EnvironmentView& env = frame.environment;
+  const float fogScale = 1.0f / std::max(env.fogEnd - env.fogStart, 1e-3f);
+  SetUniform(p.Uniform("uFogColor"), Vec3(env.skyHorizon));
+  SetUniform(p.Uniform("uFog"), Vec2(fogScale, -env.fogStart * fogScale));
+  if (!shadowsDrawn_) return;
+  SetUniform(p.Uniform("uShadowMatrix"), kClipToTexture * m.lightViewProjection);
+  SetUniform(p.Uniform("uShadow"), 0);
   glActiveTexture(GL_TEXTURE0);
   glBindTexture(GL_TEXTURE_2D, shadowTexture_);
-  glBindVertexArray(vao_);
 }
 
 void MeshPass::DrawOpaque(const RenderFrame& frame, const FrameMatrices& m) {
-  SetLitUniforms(frame, m);
+  const auto& lit = lit_[shadowsDrawn_ ? 1 : 0];
+  SetLitUniforms(lit[1], frame, m);
+  SetLitUniforms(lit[0], frame, m);
+  glBindVertexArray(vao_);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
@@ -339,20 +298,44 @@ void MeshPass::DrawOpaque(const RenderFrame& frame, const FrameMatrices& m) {
   glEnable(GL_CULL_FACE);
   glCullFace(GL_BACK);
   glFrontFace(GL_CW);  // the world is left-handed: outward faces wind clockwise on screen
-  for (int s = 0; s < kShapeCount; ++s) {
-    for (int d = 0; d < kDetailLevels; ++d) {
-      const Span& span = drawn_[static_cast<std::size_t>(s)][static_cast<std::size_t>(d)];
-      std::size_t count = span.count;
-      // The ground follows the planes, which have one level.
-      if (static_cast<ShapeKind>(s) == ShapeKind::Plane && d == 0 && frame.environment.ground) ++count;
-      DrawRange(static_cast<ShapeKind>(s), d, span.first, count);
-    }
+  // Near to far, so the depth test spares the pixels hidden behind what is already drawn: the
+  // runs by their nearest instance, each run sorted near to far, the ground after them all.
+  order_.clear();
+  for (int s = 0; s < kShapeCount; ++s)
+    for (int d = 0; d < kDetailLevels; ++d)
+      if (const Span& span = drawn_[static_cast<std::size_t>(s)][static_cast<std::size_t>(d)]; span.count > 0)
+        order_.push_back({span.nearest, static_cast<std::uint32_t>(s * kDetailLevels + d)});
+  std::sort(order_.begin(), order_.end());
+  GLuint bound = lit[0].id();
+  for (const SortKey& key : order_) {
+    const int s = static_cast<int>(key.second) / kDetailLevels, d = static_cast<int>(key.second) % kDetailLevels;
+    const GLuint program = lit[IsRound(s) ? 0 : 1].id();
+    if (program != bound) glUseProgram(bound = program);
+    const Span& span = drawn_[static_cast<std::size_t>(s)][static_cast<std::size_t>(d)];
+    DrawRange(static_cast<ShapeKind>(s), d, span.first, span.count);
   }
+  if (!frame.environment.ground) return;
+
+  // The ground faces straight up: its light is the same everywhere but for the shadow.
+  const EnvironmentView& env = frame.environment;
+  const Program& g = ground_[shadowsDrawn_ ? 1 : 0];
+  const Vec3 toLight = -glm::normalize(frame.light.direction);
+  const float ndl = std::max(toLight.y, 0.0f);
+  const Vec3 colour(env.groundColor);
+  glUseProgram(g.id());
+  SetUniform(g.Uniform("uViewProjection"), m.viewProjection);
+  SetUniform(g.Uniform("uCamera"), m.cameraPosition);
+  SetUniform(g.Uniform("uShade"), colour * Vec3(env.ambientSky));
+  SetUniform(g.Uniform("uSun"), colour * Vec3(frame.light.color) * (frame.light.intensity * ndl));
+  SetFogAndShadow(g, frame, m);
+  if (shadowsDrawn_) SetUniform(g.Uniform("uBias"), 0.004f + (0.001f - 0.004f) * ndl);
+  DrawRange(ShapeKind::Plane, 0, groundFirst_, 1);
 }
 
 void MeshPass::DrawTransparent(const RenderFrame& frame, const FrameMatrices& m) {
   if (frame.transparentInstances.empty()) return;
-  SetLitUniforms(frame, m);
+  SetLitUniforms(lit_[shadowsDrawn_ ? 1 : 0][0], frame, m);
+  glBindVertexArray(vao_);
   glEnable(GL_DEPTH_TEST);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);

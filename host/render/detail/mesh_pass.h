@@ -1,5 +1,6 @@
 // The mesh pass: every built-in shape drawn instanced (one draw per shape and level of
-// detail), first into the light's shadow map, then lit into the frame. A round shape is drawn
+// detail), first into the light's shadow map, then lit into the frame near to far, the
+// ground (a plane of its own program) last. A round shape is drawn
 // at the coarsest level whose outline stays within half a pixel (half a shadow texel in the
 // map), and only what falls inside the light's box goes into the map: one directional light with its shadow,
 // hemisphere ambient light and distance fog. Transparent instances follow, far to near,
@@ -7,7 +8,9 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/render/detail/frame.h"
@@ -48,15 +51,21 @@ class MeshPass {
   struct Span {
     std::size_t first = 0;
     std::size_t count = 0;
+    float nearest = 0.0f;  ///< the sort key of its first instance
   };
   using Spans = std::array<std::array<Span, kDetailLevels>, kShapeCount>;
+  // A sort key and what it orders; ties go by the second, so the order is total.
+  using SortKey = std::pair<float, std::uint32_t>;
   void BindInstances(std::size_t first);
   void DrawRange(ShapeKind shape, int detail, std::size_t firstInstance, std::size_t count);
-  void SetLitUniforms(const RenderFrame& frame, const FrameMatrices& m);
-  /// Appends the sorted lists to upload_, noting where each begins.
-  void AppendByDetail(int shape, Spans& spans);
+  /// Binds a lit program and sets this frame's uniforms in it.
+  void SetLitUniforms(const Program& p, const RenderFrame& frame, const FrameMatrices& m);
+  void SetFogAndShadow(const Program& p, const RenderFrame& frame, const FrameMatrices& m);
+  /// Sorts byDetail_ (keys into `list`) and appends each level to upload_, noting its span.
+  void AppendByDetail(const std::vector<MeshInstance>& list, int shape, Spans& spans);
 
-  Program lit_;
+  std::array<std::array<Program, 2>, 2> lit_;  // [without, with the shadow][round, flat faces]
+  std::array<Program, 2> ground_;              // without, with the shadow
   Program depth_;
   GLuint vao_ = 0;
   GrowingBuffer vertices_{GL_ARRAY_BUFFER};
@@ -66,9 +75,11 @@ class MeshPass {
   // Every instance of the frame: lit ones shape after shape and level after level, the ground,
   // the transparent ones, then the shadow casters the same way.
   std::vector<MeshInstance> upload_;
-  std::array<std::vector<MeshInstance>, kDetailLevels> byDetail_;  // one shape's, while sorting
+  std::array<std::vector<SortKey>, kDetailLevels> byDetail_;  // one shape's, while sorting
+  std::vector<SortKey> order_;                                // the lit runs, near to far
   Spans drawn_{};
   Spans casting_{};
+  std::size_t groundFirst_ = 0;
   std::size_t transparentFirst_ = 0;
   GLuint shadowTexture_ = 0;
   GLuint shadowFbo_ = 0;

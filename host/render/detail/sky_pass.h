@@ -1,7 +1,8 @@
-// The sky: a gradient from the horizon colour to the zenith colour over the whole view,
-// drawn after the opaque meshes where nothing else is (at the far plane).
+// The sky: a gradient from the horizon colour to the zenith colour over the whole view, with
+// the sun's glow and disc, drawn after the opaque meshes where nothing else is (at the far plane).
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "host/render/detail/frame.h"
@@ -15,8 +16,11 @@ class SkyPass {
   bool Init(std::string& error);
   void Draw(const RenderFrame& frame, const FrameMatrices& m);
 
+  /// Whether the sun's disc can reach into the view: the frames that must draw it per pixel.
+  static bool SunMayShow(const Vec3& toSun, const FrameMatrices& m);
+
  private:
-  Program program_;
+  std::array<Program, 2> programs_;  // without, with the sun's disc
   GLuint vao_ = 0;
 };
 
