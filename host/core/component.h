@@ -85,10 +85,24 @@ class Component : public Object {
   virtual void OnCollisionEnter(Collision&) {}
   virtual void OnParticleSystemStopped() {}
 
-  /// The host's own components that the scene's physics looks for on every moved node: a tag
-  /// read there in place of a cast.
-  enum class HostKind : std::uint8_t { Other, Collider, Rigidbody };
+  /// The host's own components that the scene's physics looks for on every moved node, and
+  /// those the renderer draws: a tag read there in place of a cast. The drawn kinds come last;
+  /// the scene keeps those in play on a list of their own for the renderer.
+  enum class HostKind : std::uint8_t {
+    Other,
+    Collider,
+    Rigidbody,
+    Renderer,  // a mesh renderer of either kind
+    SpriteRenderer,
+    LineRenderer,
+    TrailRenderer,
+    ParticleSystem,
+    Camera,
+    Light,
+    Joystick,
+  };
   HostKind hostKind() const { return hostKind_; }
+  bool drawn() const { return hostKind_ >= HostKind::Renderer; }
 
  protected:
   explicit Component(HostKind kind) : hostKind_(kind) {}

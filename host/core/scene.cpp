@@ -73,6 +73,7 @@ GameObject* Scene::FindObject(const std::string& name) const {
 // ---- lifecycle --------------------------------------------------------------------------
 
 const std::vector<Component*>& Scene::liveComponents() const { return lifecycle_.liveComponents(); }
+const std::vector<Component*>& Scene::drawnComponents() const { return lifecycle_.drawnComponents(); }
 
 void Scene::OnAttached(Component& c) {
   lifecycle_.Join(c);

@@ -61,10 +61,13 @@ class Scene {
 
   /// Live objects in creation order (templates excluded).
   std::size_t liveObjectCount() const;
-  /// Every component in the live scene, in creation order, enabled or not (the window walks
-  /// them to draw). Components destroyed this frame leave at the end-of-frame flush. The flush
+  /// Every component in the live scene, in creation order, enabled or not. Components destroyed this frame leave at the end-of-frame flush. The flush
   /// only blanks their places; the first call after it squeezes the blanks out.
   const std::vector<Component*>& liveComponents() const;
+  /// The components that draw (renderers, cameras, lights, the joystick) in creation order,
+  /// as the renderer walks them: every one active and enabled is on it, and one that left the
+  /// play this frame may still be (test isActiveAndEnabled).
+  const std::vector<Component*>& drawnComponents() const;
   /// Finds a live root object by name, for tests and tools.
   GameObject* FindObject(const std::string& name) const;
 

@@ -13,6 +13,7 @@ namespace host {
 class Camera final : public Component {
  public:
   HOST_COMPONENT(Camera)
+  Camera() : Component(HostKind::Camera) {}
 
   /// Vertical field of view, degrees.
   float fieldOfView = 60.0f;

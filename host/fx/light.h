@@ -11,6 +11,7 @@ namespace host {
 class Light final : public Component {
  public:
   HOST_COMPONENT(Light)
+  Light() : Component(HostKind::Light) {}
 
   Color color{1.0f, 0.96f, 0.9f, 1.0f};
   float intensity = 1.0f;

@@ -17,6 +17,7 @@ namespace host {
 class LineRenderer final : public Component {
  public:
   HOST_COMPONENT(LineRenderer)
+  LineRenderer() : Component(HostKind::LineRenderer) {}
 
   float startWidth = 0.1f;
   float endWidth = 0.1f;

@@ -32,8 +32,9 @@ class Renderer : public Component {
   const MaterialPropertyBlock* propertyBlock() const { return propertyBlock_.get(); }
 
  protected:
-  Renderer() = default;
-  Renderer(MeshShape s, Color c) : shape(s), color(c) {}
+  Renderer() : Component(HostKind::Renderer) {}
+  Renderer(MeshShape s, Color c) : Component(HostKind::Renderer), shape(s), color(c) {}
+  Renderer(HostKind kind, MeshShape s, Color c) : Component(kind), shape(s), color(c) {}
 
  private:
   std::shared_ptr<const MaterialPropertyBlock> propertyBlock_;
@@ -64,8 +65,9 @@ enum class SpriteStyle { Quad, Reticle };
 class SpriteRenderer final : public Renderer {
  public:
   HOST_COMPONENT(SpriteRenderer)
-  SpriteRenderer() : Renderer(MeshShape::Plane, Color(1.0f)) {}
-  explicit SpriteRenderer(Color c, SpriteStyle s = SpriteStyle::Quad) : Renderer(MeshShape::Plane, c), style(s) {}
+  SpriteRenderer() : Renderer(HostKind::SpriteRenderer, MeshShape::Plane, Color(1.0f)) {}
+  explicit SpriteRenderer(Color c, SpriteStyle s = SpriteStyle::Quad)
+      : Renderer(HostKind::SpriteRenderer, MeshShape::Plane, c), style(s) {}
 
   SpriteStyle style = SpriteStyle::Quad;
   /// A reticle's diameter in screen points at a local scale of 1.

@@ -21,6 +21,7 @@ enum class ParticleBlend { Alpha, Additive };
 class ParticleSystem final : public Component {
  public:
   HOST_COMPONENT(ParticleSystem)
+  ParticleSystem() : Component(HostKind::ParticleSystem) {}
 
   // Settings, read when drawn.
   /// Seconds from Play to the end of the effect; a looping effect starts over after it.

@@ -17,6 +17,7 @@ namespace host {
 class TrailRenderer final : public Component {
  public:
   HOST_COMPONENT(TrailRenderer)
+  TrailRenderer() : Component(HostKind::TrailRenderer) {}
 
   static constexpr int kMaxPoints = 64;
 

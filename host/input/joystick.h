@@ -14,6 +14,7 @@ namespace host {
 class Joystick final : public Component {
  public:
   HOST_COMPONENT(Joystick)
+  Joystick() : Component(HostKind::Joystick) {}
 
   /// Radius of the knob's travel as a fraction of the screen's shorter side, so a drag of
   /// the same share of the screen deflects it alike at any window size.

@@ -41,7 +41,7 @@ void WorldState::TakeMoved() {
           if (b.stage == Stage::Live && b.world == this) Touch(b);
           break;
         }
-        case Component::HostKind::Other: break;
+        default: break;  // not a physics component
       }
     }
   }

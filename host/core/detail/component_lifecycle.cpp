@@ -42,6 +42,7 @@ void ComponentLifecycle::Refresh(Component& c) {
   const bool wanted = c.enabled() && record.awoken && owner.activeInHierarchy() && !owner.dying();
   if (wanted && !c.live_) {
     c.live_ = true;
+    if (c.drawn()) ListDrawn(slot);
     if (record.started) {
       List(slot);
     } else if (record.startSlot == kNoSlot) {
@@ -111,14 +112,25 @@ void ComponentLifecycle::List(std::uint32_t slot) {
     if (!(phases & bit) || (records_[slot].listed & bit)) continue;
     records_[slot].listed |= bit;
     PhaseList& list = phaseLists_[phase];
-    // Mostly the newest component, which goes at the end.
-    auto at = list.items.end();
-    if (!list.items.empty() && OrderOf(*list.items.back()) > order)
-      at = std::upper_bound(list.items.begin(), list.items.end(), order,
-                            [this](std::uint64_t o, const Component* other) { return o < OrderOf(*other); });
-    list.items.insert(at, component);
+    InsertInOrder(list.items, *component, order);
     list.grown = true;
   }
+}
+
+void ComponentLifecycle::ListDrawn(std::uint32_t slot) {
+  ComponentRecord& record = records_[slot];
+  if (record.listed & kDrawnListed) return;  // left the play and came back before a prune
+  record.listed |= kDrawnListed;
+  InsertInOrder(drawn_, *record.component, record.order);
+}
+
+void ComponentLifecycle::InsertInOrder(std::vector<Component*>& list, Component& c, std::uint64_t order) const {
+  // Mostly the newest component, which goes at the end.
+  auto at = list.end();
+  if (!list.empty() && OrderOf(*list.back()) > order)
+    at = std::upper_bound(list.begin(), list.end(), order,
+                          [this](std::uint64_t o, const Component* other) { return o < OrderOf(*other); });
+  list.insert(at, &c);
 }
 
 void ComponentLifecycle::PruneLists() {
@@ -131,6 +143,11 @@ void ComponentLifecycle::PruneLists() {
       return true;
     });
   }
+  std::erase_if(drawn_, [this](const Component* c) {
+    if (c->live_) return false;
+    records_[c->record()].listed &= static_cast<std::uint8_t>(~kDrawnListed);
+    return true;
+  });
   listsStale_ = false;
 }
 
@@ -182,6 +199,7 @@ void ComponentLifecycle::RunStarts() {
 
 void ComponentLifecycle::Clear() {
   for (PhaseList& list : phaseLists_) list.items.clear();
+  drawn_.clear();
   live_.clear();
   startQueue_.clear();
 }

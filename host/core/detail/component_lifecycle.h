@@ -1,7 +1,7 @@
 // ComponentLifecycle (internal to the scene): one record a live component, kept by the scene
 // the way a physics world keeps its body records, and the lifecycle steps that read and write
 // them: Awake once, OnEnable/OnDisable as a component comes into and leaves the play, the start
-// queue, the three frame passes and the list of live components. A component knows only the
+// queue, the three frame passes, the list of live components and the list of those that draw. A component knows only the
 // index of its record, and holds the one flag the frame passes read (in play or not), so a
 // pass never reaches into the records; templates' components have none.
 #pragma once
@@ -19,13 +19,15 @@ class GameObject;
 namespace host::detail {
 
 inline constexpr std::uint32_t kNoSlot = ~0u;
+// The bit of ComponentRecord::listed past the three frame phases': on the drawn list.
+inline constexpr std::uint8_t kDrawnListed = 8;
 
 struct ComponentRecord {
   Component* component = nullptr;     // null while the record is free
   std::uint64_t order = 0;            // place in creation order, which the frame passes follow
   std::uint32_t startSlot = kNoSlot;  // index in the start queue while queued
   std::uint32_t liveSlot = kNoSlot;   // index in the list of live components
-  std::uint8_t listed = 0;            // the phase lists it is on
+  std::uint8_t listed = 0;            // the phase lists it is on, and kDrawnListed
   bool awoken = false;
   bool started = false;
 };
@@ -61,6 +63,9 @@ class ComponentLifecycle {
   void PruneLists();
 
   const std::vector<Component*>& liveComponents() const;
+  /// The components of a drawn kind that came into the play, in creation order. One that
+  /// left it stays on, out of play, until the next prune.
+  const std::vector<Component*>& drawnComponents() const { return drawn_; }
   /// Forgets every component without a callback, for the scene's teardown.
   void Clear();
 
@@ -75,6 +80,8 @@ class ComponentLifecycle {
   };
 
   void List(std::uint32_t record);
+  void ListDrawn(std::uint32_t record);
+  void InsertInOrder(std::vector<Component*>& list, Component& c, std::uint64_t order) const;
   std::uint64_t OrderOf(const Component& c) const;
   template <std::size_t Phase>
   void RunPass();
@@ -89,6 +96,10 @@ class ComponentLifecycle {
   mutable std::size_t liveHoles_ = 0;
   std::vector<std::uint32_t> startQueue_;  // records; kNoSlot where destroyed while queued
   PhaseList phaseLists_[3];                // Update, LateUpdate, FixedUpdate
+  // The renderer's walk: a few hundred in play out of tens of thousands live (mostly pooled
+  // copies put away). Kept like a phase list, but joined on OnEnable, not on Start, since a
+  // component is drawn from the frame it comes into the play.
+  std::vector<Component*> drawn_;
   bool listsStale_ = false;                // a listed component left the play since the last prune
   std::uint64_t lastOrder_ = 0;
 };

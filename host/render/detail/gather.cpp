@@ -67,44 +67,64 @@ void Gather::Run(const Scene& scene, const Vec2& screen, RenderFrame& frame) {
   transparentShapeScratch_.clear();
 
   bool haveCamera = false, haveLight = false, haveStick = false;
-  for (const Component* c : scene.liveComponents()) {
-    if (!c->isActiveAndEnabled()) continue;
-    if (const auto* sprite = dynamic_cast<const SpriteRenderer*>(c); sprite && sprite->style == SpriteStyle::Reticle) {
-      frame.reticles.push_back(
-          {c->node().position(), SpriteRenderer::kReticlePixels * c->node().localScale().x, sprite->color});
-    } else if (const auto* r = dynamic_cast<const Renderer*>(c)) {
-      const MeshInstance instance{c->node().localToWorldMatrix(), r->color};
-      if (r->color.w >= 0.999f) {
-        frame.opaque[static_cast<std::size_t>(KindOf(r->shape))].push_back(instance);
-      } else if (r->color.w > 0.0f) {
-        transparentScratch_.push_back(instance);
-        transparentShapeScratch_.push_back(KindOf(r->shape));
+  // Only the drawn kinds, in creation order; the kind tag names the class, so no casts.
+  for (const Component* c : scene.drawnComponents()) {
+    if (!c->isActiveAndEnabled()) continue;  // left the play since the list was pruned
+    switch (c->hostKind()) {
+      case Component::HostKind::SpriteRenderer:
+        if (const auto* sprite = static_cast<const SpriteRenderer*>(c); sprite->style == SpriteStyle::Reticle) {
+          frame.reticles.push_back(
+              {c->node().position(), SpriteRenderer::kReticlePixels * c->node().localScale().x, sprite->color});
+          break;
+        }
+        [[fallthrough]];  // a quad sprite draws as a mesh
+      case Component::HostKind::Renderer: {
+        const auto* r = static_cast<const Renderer*>(c);
+        const MeshInstance instance{c->node().localToWorldMatrix(), r->color};
+        if (r->color.w >= 0.999f) {
+          frame.opaque[static_cast<std::size_t>(KindOf(r->shape))].push_back(instance);
+        } else if (r->color.w > 0.0f) {
+          transparentScratch_.push_back(instance);
+          transparentShapeScratch_.push_back(KindOf(r->shape));
+        }
+        break;
       }
-    } else if (const auto* line = dynamic_cast<const LineRenderer*>(c)) {
-      lines_.push_back(line);
-    } else if (const auto* trail = dynamic_cast<const TrailRenderer*>(c)) {
-      trails_.push_back(trail);
-    } else if (const auto* ps = dynamic_cast<const ParticleSystem*>(c)) {
-      if (ps->isPlaying()) particles_.push_back(ps);
-    } else if (const auto* camera = dynamic_cast<const Camera*>(c)) {
-      if (haveCamera) continue;
-      haveCamera = true;
-      frame.camera.rotation = c->node().rotation();
-      frame.camera.position = c->node().position() + frame.camera.rotation * camera->viewShake;
-      frame.camera.fieldOfView = camera->fieldOfView;
-      frame.camera.nearClip = camera->nearClip;
-      frame.camera.farClip = camera->farClip;
-    } else if (const auto* light = dynamic_cast<const Light*>(c)) {
-      if (haveLight) continue;
-      haveLight = true;
-      frame.light.direction = c->node().forward();
-      frame.light.color = light->color;
-      frame.light.intensity = light->intensity;
-      frame.light.shadows = light->shadows;
-    } else if (const auto* stick = dynamic_cast<const Joystick*>(c)) {
-      if (haveStick || !stick->isShown()) continue;
-      haveStick = true;
-      frame.joystick = {true, stick->center(), stick->Direction(), stick->radiusPixels()};
+      case Component::HostKind::LineRenderer: lines_.push_back(static_cast<const LineRenderer*>(c)); break;
+      case Component::HostKind::TrailRenderer: trails_.push_back(static_cast<const TrailRenderer*>(c)); break;
+      case Component::HostKind::ParticleSystem:
+        if (const auto* ps = static_cast<const ParticleSystem*>(c); ps->isPlaying()) particles_.push_back(ps);
+        break;
+      case Component::HostKind::Camera: {
+        if (haveCamera) break;
+        haveCamera = true;
+        const auto* camera = static_cast<const Camera*>(c);
+        frame.camera.rotation = c->node().rotation();
+        frame.camera.position = c->node().position() + frame.camera.rotation * camera->viewShake;
+        frame.camera.fieldOfView = camera->fieldOfView;
+        frame.camera.nearClip = camera->nearClip;
+        frame.camera.farClip = camera->farClip;
+        break;
+      }
+      case Component::HostKind::Light: {
+        if (haveLight) break;
+        haveLight = true;
+        const auto* light = static_cast<const Light*>(c);
+        frame.light.direction = c->node().forward();
+        frame.light.color = light->color;
+        frame.light.intensity = light->intensity;
+        frame.light.shadows = light->shadows;
+        break;
+      }
+      case Component::HostKind::Joystick: {
+        const auto* stick = static_cast<const Joystick*>(c);
+        if (haveStick || !stick->isShown()) break;
+        haveStick = true;
+        frame.joystick = {true, stick->center(), stick->Direction(), stick->radiusPixels()};
+        break;
+      }
+      case Component::HostKind::Other:
+      case Component::HostKind::Collider:
+      case Component::HostKind::Rigidbody: break;  // never on the drawn list
     }
   }
   (void)screen;
