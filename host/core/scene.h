@@ -61,8 +61,8 @@ class Scene {
 
   /// Live objects in creation order (templates excluded).
   std::size_t liveObjectCount() const;
-  /// Every component in the live scene, in creation order, enabled or not. Components destroyed this frame leave at the end-of-frame flush. The flush
-  /// only blanks their places; the first call after it squeezes the blanks out.
+  /// Every component in the live scene, in creation order, enabled or not. Components destroyed this frame leave at the
+  /// end-of-frame flush. The flush only blanks their places; the first call after it squeezes the blanks out.
   const std::vector<Component*>& liveComponents() const;
   /// The components that draw (renderers, cameras, lights, the joystick) in creation order,
   /// as the renderer walks them: every one active and enabled is on it, and one that left the

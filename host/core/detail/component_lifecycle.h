@@ -1,9 +1,9 @@
 // ComponentLifecycle (internal to the scene): one record a live component, kept by the scene
 // the way a physics world keeps its body records, and the lifecycle steps that read and write
 // them: Awake once, OnEnable/OnDisable as a component comes into and leaves the play, the start
-// queue, the three frame passes, the list of live components and the list of those that draw. A component knows only the
-// index of its record, and holds the one flag the frame passes read (in play or not), so a
-// pass never reaches into the records; templates' components have none.
+// queue, the three frame passes, the list of live components and the list of those that draw. A component knows only
+// the index of its record, and holds the one flag the frame passes read (in play or not), so a pass never reaches into
+// the records; templates' components have none.
 #pragma once
 
 #include <cstdint>
@@ -100,7 +100,7 @@ class ComponentLifecycle {
   // copies put away). Kept like a phase list, but joined on OnEnable, not on Start, since a
   // component is drawn from the frame it comes into the play.
   std::vector<Component*> drawn_;
-  bool listsStale_ = false;                // a listed component left the play since the last prune
+  bool listsStale_ = false;  // a listed component left the play since the last prune
   std::uint64_t lastOrder_ = 0;
 };
 

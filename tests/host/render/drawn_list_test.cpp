@@ -100,10 +100,12 @@ TEST_F(DrawnListTest, ChangesMadeMidFrameShowInThatFrameInCreationOrder) {
       {"as made", [] {}, {2, 3, 4}},
       {"switched off", [&] { two.SetEnabled(false); }, {3, 4}},
       {"switched on again: back in its place", [&] { two.SetEnabled(true); }, {2, 3, 4}},
-      {"off and on in one frame: drawn once", [&] {
+      {"off and on in one frame: drawn once",
+       [&] {
          two.SetEnabled(false);
          two.SetEnabled(true);
-       }, {2, 3, 4}},
+       },
+       {2, 3, 4}},
       {"parent put away", [&] { parent.SetActive(false); }, {2, 4}},
       {"pooled copy taken out: first, as it was made first", [&] { pooled.SetActive(true); }, {1, 2, 4}},
       {"spawned: drawn the frame it is made, last", [&] { spawned = &Instantiate(shape); }, {1, 2, 4, 9}},
@@ -123,10 +125,12 @@ TEST_F(DrawnListTest, ChangesMadeMidFrameShowInThatFrameInCreationOrder) {
        },
        {2, 3, 9}},
       {"spawned and destroyed in one frame", [&] { Destroy(Instantiate(shape)); }, {2, 3, 9}},
-      {"the copy destroyed, another spawned", [&] {
+      {"the copy destroyed, another spawned",
+       [&] {
          Destroy(*spawned);
          Instantiate(shape);
-       }, {2, 3, 9}},
+       },
+       {2, 3, 9}},
   };
   for (const Case& c : cases) EXPECT_EQ(Frame(c.act), c.drawn) << c.what;
 }
