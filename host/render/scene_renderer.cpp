@@ -170,7 +170,7 @@ void SceneRenderer::DrawPrepared() {
   }
   glViewport(0, 0, w, h);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT);  // the sky covers every pixel the meshes leave
+  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);  // the sky covers every pixel the meshes leave
   impl.meshes.DrawOpaque(frame, m);
   impl.sky.Draw(frame, m);
   impl.meshes.DrawTransparent(frame, m);
