@@ -170,7 +170,17 @@ void SceneRenderer::DrawPrepared() {
   }
   glViewport(0, 0, w, h);
   glDepthMask(GL_TRUE);
-  glClear(GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);  // the sky covers every pixel the meshes leave
+  // The sky covers every pixel the meshes leave, or leaves the plain horizon to the clear.
+  // Depth and stencil go together: llvmpipe fills them in one pass instead of keeping the
+  // stencil word by word.
+  GLbitfield clear = GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT;
+  if (impl.sky.Plan(frame, m)) {
+    const Color& horizon = frame.environment.skyHorizon;
+    glClearColor(horizon.x, horizon.y, horizon.z, 1.0f);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    clear |= GL_COLOR_BUFFER_BIT;
+  }
+  glClear(clear);
   impl.meshes.DrawOpaque(frame, m);
   impl.sky.Draw(frame, m);
   impl.meshes.DrawTransparent(frame, m);

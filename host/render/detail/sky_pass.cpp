@@ -8,10 +8,12 @@ namespace {
 
 // A grid over the whole screen at the far plane. The gradient and the sun's glow change slowly
 // over the view, so they are found at the grid's corners and blended; only the sun's disc,
-// sharp and small, needs each pixel, and only in frames that look near the sun.
-constexpr int kColumns = 16, kRows = 28;
+// sharp and small, needs each pixel, and only in frames that look near the sun. Cells wholly
+// below the horizon and far from the sun are plain horizon colour: the frame's clear draws them.
+constexpr int kColumns = SkyPass::kColumns, kRows = SkyPass::kRows;
 
-const char* kVertex = R"(uniform mat4 uInverseViewProjection;
+const char* kVertex = R"(layout(location = 0) in int aCell;
+uniform mat4 uInverseViewProjection;
 uniform vec3 uCamera;
 uniform vec3 uTop;
 uniform vec3 uHorizon;
@@ -24,15 +26,14 @@ out vec3 vRay;
 const vec2 kCorners[6] = vec2[6](vec2(0.0, 0.0), vec2(1.0, 0.0), vec2(1.0, 1.0), vec2(0.0, 0.0), vec2(1.0, 1.0),
                                  vec2(0.0, 1.0));
 void main() {
-  int cell = gl_VertexID / 6;
-  vec2 grid = vec2(float(cell % COLUMNS), float(cell / COLUMNS)) + kCorners[gl_VertexID % 6];
+  vec2 grid = vec2(float(aCell % COLUMNS), float(aCell / COLUMNS)) + kCorners[gl_VertexID];
   vec2 p = grid / vec2(float(COLUMNS), float(ROWS)) * 2.0 - 1.0;
   vec4 far = uInverseViewProjection * vec4(p, 1.0, 1.0);
   vec3 ray = far.xyz / far.w - uCamera;
   vec3 dir = normalize(ray);
   // Eases away from the horizon, so the haze meets the fogged ground without a seam.
   vec3 color = mix(uHorizon, uTop, 1.0 - exp(-max(dir.y, 0.0) * 4.0));
-  // The sun's glow, sun^12, by squaring.
+  // The sun's glow, sun^12, by squaring (SkyPass::Glow on the CPU).
   float s1 = max(dot(dir, uToSun), 0.0);
   float s4 = s1 * s1 * s1 * s1;
   vColor = color + uSunColor * (s4 * s4 * s4 * 0.12);
@@ -68,6 +69,11 @@ void main() {
 // beyond about 10 degrees from the sun's centre.
 constexpr float kDiscReachDegrees = 10.0f;
 
+// Below the horizon the gradient is the horizon's colour; a corner there whose glow adds less
+// than a quarter step of colour shows what the frame's clear gives. (The glow fades below that
+// some 50 degrees from the sun, far past the disc's reach and any cell's size.)
+constexpr float kGlowUnseen = 0.25f / 255.0f;
+
 std::string Source(bool sun, const char* body) {
   std::string source = ORBIT_GLSL_HEADER;
   source.append(sun ? "#define SUN 1\n" : "#define SUN 0\n");
@@ -83,7 +89,51 @@ bool SkyPass::Init(std::string& error) {
     if (!programs_[sun].Build(sun ? "sky with the sun" : "sky", vertex.c_str(), fragment.c_str(), error)) return false;
   }
   glGenVertexArrays(1, &vao_);
+  glBindVertexArray(vao_);
+  cellBuffer_.Create();
+  glBindBuffer(GL_ARRAY_BUFFER, cellBuffer_.id());
+  glEnableVertexAttribArray(0);
+  glVertexAttribIPointer(0, 1, GL_INT, sizeof(GLint), nullptr);
+  glVertexAttribDivisor(0, 1);
+  glBindVertexArray(0);
+  cells_.reserve(static_cast<std::size_t>(kColumns * kRows));
   return true;
+}
+
+bool SkyPass::Plan(const RenderFrame& frame, const FrameMatrices& m) {
+  const Vec3 sun(frame.light.color);
+  PlanCells(-glm::normalize(frame.light.direction), std::max({sun.x, sun.y, sun.z, 0.0f}), m, cells_);
+  return cells_.size() < static_cast<std::size_t>(kColumns * kRows);
+}
+
+float SkyPass::Glow(const Vec3& dir, const Vec3& toSun, float sunPeak) {
+  const float s1 = std::max(glm::dot(dir, toSun), 0.0f);
+  const float s4 = s1 * s1 * s1 * s1;
+  return sunPeak * s4 * s4 * s4 * 0.12f;
+}
+
+void SkyPass::PlanCells(const Vec3& toSun, float sunPeak, const FrameMatrices& m, std::vector<GLint>& cells) {
+  const Mat4 inverse = glm::inverse(m.viewProjection);
+  std::array<bool, (kColumns + 1) * (kRows + 1)> plain{};
+  for (int r = 0; r <= kRows; ++r) {
+    for (int c = 0; c <= kColumns; ++c) {
+      const Vec2 p = Vec2(static_cast<float>(c) / kColumns, static_cast<float>(r) / kRows) * 2.0f - 1.0f;
+      const Vec4 far = inverse * Vec4(p, 1.0f, 1.0f);
+      const Vec3 dir = glm::normalize(Vec3(far) / far.w - m.cameraPosition);
+      // A margin below the horizon, so the shader's own rounding cannot lift a corner over it.
+      plain[static_cast<std::size_t>(r * (kColumns + 1) + c)] =
+          dir.y < -1e-4f && Glow(dir, toSun, sunPeak) < kGlowUnseen;
+    }
+  }
+  cells.clear();
+  for (int r = 0; r < kRows; ++r) {
+    for (int c = 0; c < kColumns; ++c) {
+      const auto at = [&plain](int cc, int rr) { return plain[static_cast<std::size_t>(rr * (kColumns + 1) + cc)]; };
+      // The part of a screen below the horizon is a half-plane: a cell with its four corners
+      // there lies there whole.
+      if (!(at(c, r) && at(c + 1, r) && at(c, r + 1) && at(c + 1, r + 1))) cells.push_back(r * kColumns + c);
+    }
+  }
 }
 
 bool SkyPass::SunMayShow(const Vec3& toSun, const FrameMatrices& m) {
@@ -97,6 +147,7 @@ bool SkyPass::SunMayShow(const Vec3& toSun, const FrameMatrices& m) {
 void SkyPass::Draw(const RenderFrame& frame, const FrameMatrices& m) {
   const EnvironmentView& env = frame.environment;
   const Vec3 toSun = -glm::normalize(frame.light.direction);
+  if (cells_.empty()) return;
   const Program& program = programs_[SunMayShow(toSun, m) ? 1 : 0];
   glUseProgram(program.id());
   SetUniform(program.Uniform("uInverseViewProjection"), glm::inverse(m.viewProjection));
@@ -111,7 +162,8 @@ void SkyPass::Draw(const RenderFrame& frame, const FrameMatrices& m) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_BLEND);
   glBindVertexArray(vao_);
-  glDrawArrays(GL_TRIANGLES, 0, kColumns * kRows * 6);
+  cellBuffer_.Upload(cells_.data(), cells_.size() * sizeof(GLint));
+  glDrawArraysInstanced(GL_TRIANGLES, 0, 6, static_cast<GLsizei>(cells_.size()));
   glDepthMask(GL_TRUE);
   glDepthFunc(GL_LESS);
 }
