@@ -36,19 +36,18 @@ void main() {
 }
 )";
 
-// The font atlas has one channel, its glyphs' coverage: read as the alpha of white, so one
-// shader serves fonts and images (WebGL2 has no texture swizzle to do it for us). A shape
-// (vShape.x > 0: a rounded box's half size, its corner radius, a ring's width or 0 for a fill)
-// is one quad whose uv is the point's offset from its centre in pixels: its coverage is the
-// distance to its edge, the half-pixel ramp the polygons' antialiased fringe gave.
-const char* kFragment = ORBIT_GLSL_HEADER R"(in vec2 vUv;
+// Two programs, since llvmpipe runs both sides of a branch and a texture read is most of a
+// canvas pixel's cost. The plain one draws flat colour and shapes: a shape (vShape.x > 0: a
+// rounded box's half size, its corner radius, a ring's width or 0 for a fill) is one quad whose
+// uv is the point's offset from its centre in pixels, its coverage the distance to its edge,
+// the half-pixel ramp the polygons' antialiased fringe gave. The textured one draws glyphs and
+// images: the font atlas has one channel, its glyphs' coverage, read as the alpha of white
+// (WebGL2 has no texture swizzle to do it for us).
+const char* kPlainFragment = ORBIT_GLSL_HEADER R"(in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vShape;
-uniform sampler2D uTexture;
-uniform int uCoverage;
 out vec4 outColor;
 void main() {
-  vec4 texel = texture(uTexture, vUv);
   if (vShape.x > 0.0) {
     vec2 q = abs(vUv) - vShape.xy + vShape.z;
     float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
@@ -57,10 +56,24 @@ void main() {
     if (cover <= 0.0) discard;
     outColor = vec4(vColor.rgb, vColor.a * cover);
   } else {
-    outColor = vColor * (uCoverage != 0 ? vec4(1.0, 1.0, 1.0, texel.r) : texel);
+    outColor = vColor;
   }
 }
 )";
+
+const char* kTexturedFragment = ORBIT_GLSL_HEADER R"(in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uCoverage;
+out vec4 outColor;
+void main() {
+  vec4 texel = texture(uTexture, vUv);
+  outColor = vColor * (uCoverage != 0 ? vec4(1.0, 1.0, 1.0, texel.r) : texel);
+}
+)";
+
+// What a vertex of the shaped list draws with: shapes and flat fills need no texture.
+constexpr CanvasPass::Shape kFlat{-1.0f, 0.0f, 0.0f, 0.0f};
 
 ImU32 ToU32(const Color& c) { return ImGui::ColorConvertFloat4ToU32(ImVec4(c.x, c.y, c.z, c.w)); }
 
@@ -97,7 +110,9 @@ bool CanvasPass::Init(std::string& error) {
       return false;
     }
   }
-  if (!program_.Build("canvas", kVertex, kFragment, error)) return false;
+  if (!plain_.Build("canvas", kVertex, kPlainFragment, error) ||
+      !textured_.Build("textured canvas", kVertex, kTexturedFragment, error))
+    return false;
 
   context_ = ImGui::CreateContext();
   ImGui::SetCurrentContext(context_);
@@ -158,6 +173,14 @@ void CanvasPass::PointVertices(unsigned int first) {
   glBindBuffer(GL_ARRAY_BUFFER, shapeBuffer_.id());
   glVertexAttribPointer(3, 4, GL_FLOAT, GL_FALSE, sizeof(Shape),
                         reinterpret_cast<void*>(static_cast<std::size_t>(first) * sizeof(Shape)));
+}
+
+template <typename Add>
+void CanvasPass::Flat(ImDrawList& list, const Add& add) {
+  const auto before = static_cast<std::size_t>(list.VtxBuffer.Size);
+  add();
+  shapes_.resize(before, Shape{});
+  shapes_.resize(static_cast<std::size_t>(list.VtxBuffer.Size), kFlat);
 }
 
 // One quad for a rounded box, a disc or a ring, its edge found per pixel: a handful of
@@ -231,7 +254,7 @@ void CanvasPass::AddWidget(ImDrawList& list, const GameObject& object, const Rec
                  ImVec2((end.x - lo.x) * 0.5f, (end.y - lo.y) * 0.5f),
                  std::min({rounding, 0.5f * (end.x - lo.x) - 1.0f, 0.5f * (end.y - lo.y) - 1.0f}), 0.0f, ToU32(color));
       else
-        list.AddRectFilled(lo, end, ToU32(color));
+        Flat(list, [&] { list.AddRectFilled(lo, end, ToU32(color)); });
     }
   }
 
@@ -300,8 +323,10 @@ void CanvasPass::AddReticle(ImDrawList& list, const ReticleView& reticle, const 
   AddShape(list, c, ring, ring.x, line, ToU32(reticle.color));
   for (const ImVec2 d : {ImVec2(1, 0), ImVec2(-1, 0), ImVec2(0, 1), ImVec2(0, -1)}) {
     const ImVec2 from(c.x + d.x * r * 0.45f, c.y + d.y * r * 0.45f), to(c.x + d.x * r * 1.3f, c.y + d.y * r * 1.3f);
-    list.AddLine(from, to, ToU32(halo), line + 2.0f);
-    list.AddLine(from, to, ToU32(reticle.color), line * 0.8f);
+    Flat(list, [&] {
+      list.AddLine(from, to, ToU32(halo), line + 2.0f);
+      list.AddLine(from, to, ToU32(reticle.color), line * 0.8f);
+    });
   }
   AddShape(list, c, ImVec2(line * 0.8f, line * 0.8f), line * 0.8f, 0.0f, ToU32(reticle.color));
 }
@@ -391,18 +416,29 @@ void CanvasPass::RenderDrawData(const ImDrawData& data, int width, int height) {
   glDisable(GL_CULL_FACE);
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_SCISSOR_TEST);
-  glUseProgram(program_.id());
-  SetUniform(program_.Uniform("uScreen"), Vec2(static_cast<float>(width), static_cast<float>(height)));
-  SetUniform(program_.Uniform("uTexture"), 0);
-  const GLint coverage = program_.Uniform("uCoverage");
+  const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
+  glUseProgram(plain_.id());
+  SetUniform(plain_.Uniform("uScreen"), screen);
+  glUseProgram(textured_.id());
+  SetUniform(textured_.Uniform("uScreen"), screen);
+  SetUniform(textured_.Uniform("uTexture"), 0);
+  const GLint coverage = textured_.Uniform("uCoverage");
+  GLuint bound = textured_.id();
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(vao_);
+  const auto drawRun = [&bound](const Program& program, std::size_t first, std::size_t count) {
+    if (count == 0) return;
+    if (program.id() != bound) glUseProgram(bound = program.id());
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(count),
+                   sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
+                   reinterpret_cast<void*>(first * sizeof(ImDrawIdx)));
+  };
   for (int n = 0; n < data.CmdListsCount; ++n) {
     const ImDrawList& cmds = *data.CmdLists[n];
     vertices_.Upload(cmds.VtxBuffer.Data, static_cast<std::size_t>(cmds.VtxBuffer.Size) * sizeof(ImDrawVert));
     indices_.Upload(cmds.IdxBuffer.Data, static_cast<std::size_t>(cmds.IdxBuffer.Size) * sizeof(ImDrawIdx));
     // The shapes ride beside the vertices of the list they were built in; any other list's
-    // vertices read the attribute's constant, no shape.
+    // vertices read the attribute's constant, no shape, and are all textured.
     const bool shaped = &cmds == shapedList_ && shapes_.size() >= static_cast<std::size_t>(cmds.VtxBuffer.Size);
     if (shaped) {
       glEnableVertexAttribArray(3);
@@ -420,14 +456,26 @@ void CanvasPass::RenderDrawData(const ImDrawData& data, int width, int height) {
                 static_cast<GLsizei>(clip.z - clip.x), static_cast<GLsizei>(clip.w - clip.y));
       const GLuint texture = AsGl(cmd.GetTexID());
       glBindTexture(GL_TEXTURE_2D, texture);
+      if (bound != textured_.id()) glUseProgram(bound = textured_.id());
       SetUniform(coverage, texture == fontTexture_ ? 1 : 0);
       if (cmd.VtxOffset != pointedAt) {
         pointedAt = cmd.VtxOffset;
         PointVertices(pointedAt);
       }
-      glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cmd.ElemCount),
-                     sizeof(ImDrawIdx) == 2 ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
-                     reinterpret_cast<void*>(cmd.IdxOffset * sizeof(ImDrawIdx)));
+      // Runs of triangles, each drawn with the program it needs (a triangle goes by its first
+      // vertex: every vertex of one shape or fill has the same).
+      std::size_t runStart = cmd.IdxOffset;
+      bool runPlain = false;
+      const std::size_t end = cmd.IdxOffset + cmd.ElemCount;
+      for (std::size_t i = cmd.IdxOffset; i < end; i += 3) {
+        const std::size_t vertex = cmd.VtxOffset + cmds.IdxBuffer[static_cast<int>(i)];
+        const bool plain = shaped && shapes_[vertex].halfWidth != 0.0f;
+        if (plain == runPlain) continue;
+        drawRun(runPlain ? plain_ : textured_, runStart, i - runStart);
+        runStart = i;
+        runPlain = plain;
+      }
+      drawRun(runPlain ? plain_ : textured_, runStart, end - runStart);
     }
   }
   glDisable(GL_SCISSOR_TEST);

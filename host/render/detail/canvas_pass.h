@@ -31,6 +31,12 @@ namespace host::detail {
 
 class CanvasPass {
  public:
+  // By vertex of the list: the shape it draws (half size, corner radius, ring width); a half
+  // width of -1: flat colour; all 0: textured.
+  struct Shape {
+    float halfWidth = 0.0f, halfHeight = 0.0f, radius = 0.0f, ring = 0.0f;
+  };
+
   CanvasPass() = default;
   CanvasPass(const CanvasPass&) = delete;
   CanvasPass& operator=(const CanvasPass&) = delete;
@@ -52,6 +58,9 @@ class CanvasPass {
  private:
   void AddWidget(ImDrawList& list, const GameObject& object, const Rect& rect, float scale, float height);
   void AddShape(ImDrawList& list, const ImVec2& centre, const ImVec2& half, float radius, float ring, ImU32 color);
+  /// Runs add (Dear ImGui's own fills and lines) and marks the vertices it adds as flat colour.
+  template <typename Add>
+  void Flat(ImDrawList& list, const Add& add);
   void AddJoystick(ImDrawList& list, const JoystickView& stick, float pixelScale, float height);
   void AddReticle(ImDrawList& list, const ReticleView& reticle, const CameraView& camera, float width, float height,
                   float pixelScale);
@@ -62,15 +71,12 @@ class CanvasPass {
   ImFont* FontFor(float pixels, bool bold) const;
 
   ImGuiContext* context_ = nullptr;
-  Program program_;
+  Program plain_;     // flat colour and shapes
+  Program textured_;  // glyphs and images
   GLuint vao_ = 0;
   GrowingBuffer vertices_{GL_ARRAY_BUFFER};
   GrowingBuffer indices_{GL_ELEMENT_ARRAY_BUFFER};
   GrowingBuffer shapeBuffer_{GL_ARRAY_BUFFER};
-  // By vertex of the list: the shape it draws (half size, corner radius, ring width); all 0: none.
-  struct Shape {
-    float halfWidth = 0.0f, halfHeight = 0.0f, radius = 0.0f, ring = 0.0f;
-  };
   std::vector<Shape> shapes_;
   const ImDrawList* shapedList_ = nullptr;  // the list shapes_ goes with
   GLuint fontTexture_ = 0;
