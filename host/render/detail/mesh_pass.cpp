@@ -6,6 +6,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "host/render/detail/fingerprint.h"
 #include "host/render/detail/mesh_shaders.h"
 
 namespace host::detail {
@@ -230,6 +231,21 @@ void MeshPass::DrawShadows(const RenderFrame& frame, FrameMatrices& m) {
   }
   instances_.Upload(upload_.data(), upload_.size() * sizeof(MeshInstance));
 
+  // The map is what the box and the casters in it make: where neither changed since it was
+  // drawn (a menu or a pause over a still scene, a camera turning among the same casters), it
+  // stands as it is.
+  Fingerprint print;
+  print.Add(m.lightViewProjection);
+  for (const auto& levels : casting_)
+    for (const Span& span : levels) {
+      print.Add(span.count);
+      print.AddArray(upload_.data() + span.first, span.count);
+    }
+  shadowsDrawn_ = true;
+  if (mapDrawn_ && print.value() == mapPrint_) return;
+  mapPrint_ = print.value();
+  mapDrawn_ = true;
+
   glBindFramebuffer(GL_FRAMEBUFFER, shadowFbo_);
   glViewport(0, 0, kShadowSize, kShadowSize);
   glDisable(GL_SCISSOR_TEST);
@@ -259,7 +275,6 @@ void MeshPass::DrawShadows(const RenderFrame& frame, FrameMatrices& m) {
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_SCISSOR_TEST);
-  shadowsDrawn_ = true;
 }
 
 void MeshPass::SetLitUniforms(const Program& p, const RenderFrame& frame, const FrameMatrices& m) {

@@ -2,7 +2,8 @@
 // detail), first into the light's shadow map, then lit into the frame near to far, the
 // ground (a plane of its own program) last. A round shape is drawn
 // at the coarsest level whose outline stays within half a pixel (half a shadow texel in the
-// map), and only what falls inside the light's box goes into the map: one directional light with its shadow,
+// map), and only what falls inside the light's box goes into the map, which stands from frame to
+// frame while that box and what is in it stay put: one directional light with its shadow,
 // hemisphere ambient light and distance fog. Transparent instances follow, far to near,
 // blended, without writing depth. The shapes and every buffer live as long as the pass.
 #pragma once
@@ -83,7 +84,9 @@ class MeshPass {
   std::size_t transparentFirst_ = 0;
   GLuint shadowTexture_ = 0;
   GLuint shadowFbo_ = 0;
-  bool shadowsDrawn_ = false;
+  bool shadowsDrawn_ = false;  // this frame has a shadow map to look up
+  bool mapDrawn_ = false;      // the map holds what mapPrint_ describes
+  std::uint64_t mapPrint_ = 0;
 };
 
 }  // namespace host::detail
