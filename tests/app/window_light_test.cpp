@@ -127,8 +127,8 @@ TEST_F(WindowLight, ABoxShowsTheFacesTheSunDoesNotReach) {
   box.AddComponent<host::MeshRenderer>(host::MeshShape::Box, colour);
   for (const Vec3& eye : {Vec3(6.0f, 5.0f, -5.0f), Vec3(-6.0f, 5.0f, -5.0f)}) {
     const float x = eye.x > 0.0f ? 1.0f : -1.0f;  // the face towards the camera across x
-    const auto seen = DrawAndLook(eye, std::array<Vec3, 3>{Vec3(x, 1.0f, 0.0f), Vec3(0.0f, 1.0f, -1.0f),
-                                                           Vec3(0.3f * x, 2.0f, 0.0f)});
+    const auto seen =
+        DrawAndLook(eye, std::array<Vec3, 3>{Vec3(x, 1.0f, 0.0f), Vec3(0.0f, 1.0f, -1.0f), Vec3(0.3f * x, 2.0f, 0.0f)});
     for (std::size_t i = 0; i < seen.size(); ++i) {
       const Vec3 hue = seen[i] / std::max({seen[i].x, seen[i].y, seen[i].z, 1e-3f});
       EXPECT_LT(glm::length(hue - Vec3(colour) / 0.9f), 0.25f)
@@ -148,7 +148,8 @@ TEST_F(WindowLight, ACasterOutOfViewStillCastsIntoIt) {
   post.node().SetLocalScale(Vec3(1.0f, 4.0f, 1.0f));
   post.AddComponent<host::MeshRenderer>(host::MeshShape::Box, host::Color(0.8f, 0.4f, 0.2f, 1.0f));
   // Its shadow reaches along x from under it to about x = -1.5.
-  const auto seen = DrawAndLook(Vec3(0.0f, 12.0f, -6.0f), std::array<Vec3, 2>{Vec3(-3.0f, 0.0f, 0.0f), Vec3(3.0f, 0.0f, 0.0f)});
+  const auto seen =
+      DrawAndLook(Vec3(0.0f, 12.0f, -6.0f), std::array<Vec3, 2>{Vec3(-3.0f, 0.0f, 0.0f), Vec3(3.0f, 0.0f, 0.0f)});
   for (const Vec3& corner : {Vec3(-9.5f, 4.0f, -0.5f), Vec3(-9.5f, 0.0f, -0.5f), Vec3(-9.5f, 4.0f, 0.5f)})
     ASSERT_LT(ToPixel(corner).x, 0.0f) << "the post is in view";
   EXPECT_GT(seen[1].y, seen[0].y + 0.1f) << "no shadow from the post out of view";
