@@ -13,35 +13,24 @@
 #include <memory>
 #include <vector>
 
-#include "app/window.h"
 #include "host/core/scene.h"
 #include "host/fx/camera.h"
 #include "host/fx/environment.h"
 #include "host/fx/light.h"
 #include "host/fx/mesh_renderer.h"
 #include "host/render/scene_renderer.h"
+#include "tests/app/rendered_window.h"
 #include "tests/support/headless_scene.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 
 namespace {
 
 using host::Vec3;
 
-class WindowLight : public ::testing::Test {
+class WindowLight : public test_support::RenderedWindow {
  protected:
   void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set); scripts/test starts Xvfb";
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();  // Mesa's software GL leaks from modules it unloads at exit
-#endif
-    std::string error;
-    if (!window.Open(true, error)) GTEST_SKIP() << "no window can be opened here: " << error;
-    renderer = host::SceneRenderer::Create(error);
-    ASSERT_TRUE(renderer) << error;
-    window.DrawableSize(width, height);
+    RenderedWindow::SetUp();
+    if (NotReady()) return;
     saved = host::Environment::settings();
     host::Environment::settings() = host::EnvironmentSettings{};  // a level loaded before may have moved them
     restore = true;
@@ -85,9 +74,6 @@ class WindowLight : public ::testing::Test {
     return seen;
   }
 
-  app::Window window;
-  std::unique_ptr<host::SceneRenderer> renderer;  // after the window: goes first
-  int width = 0, height = 0;
   host::EnvironmentSettings saved;
   bool restore = false;
   test_support::HeadlessScene fixture;

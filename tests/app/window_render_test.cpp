@@ -34,6 +34,7 @@
 #include "host/ui/canvas.h"
 #include "host/ui/image.h"
 #include "host/ui/rect_node.h"
+#include "tests/app/rendered_window.h"
 #include "tests/support/headless_scene.h"
 
 // Counts operator new while a frame is drawn (the driver's and ImGui's own mallocs are not
@@ -44,7 +45,6 @@ long gAllocations = 0;
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
 #define ORBIT_COUNTS_ALLOCATIONS 0
 #else
 #define ORBIT_COUNTS_ALLOCATIONS 1
@@ -62,28 +62,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A hidden window at the game's size and a renderer drawing into it; each test skips where no
-// X server or window can be had.
-class WindowRender : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!std::getenv("DISPLAY")) GTEST_SKIP() << "no X server (DISPLAY is not set); scripts/test starts Xvfb";
-#if defined(__SANITIZE_ADDRESS__)
-    // Mesa's software GL leaks from modules it unloads at exit, which no suppression can name;
-    // the sanitizer still checks every access here, and leaks everywhere else.
-    __lsan_disable();
-#endif
-    std::string error;
-    if (!window.Open(true, error)) GTEST_SKIP() << "no window can be opened here: " << error;
-    renderer = host::SceneRenderer::Create(error);
-    ASSERT_TRUE(renderer) << error;
-    window.DrawableSize(width, height);
-  }
-
-  app::Window window;
-  std::unique_ptr<host::SceneRenderer> renderer;  // after the window: goes first
-  int width = 0, height = 0;
-};
+class WindowRender : public test_support::RenderedWindow {};
 
 using host::Vec3;
 
