@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 
 #include <glm/gtc/matrix_transform.hpp>
 
@@ -44,6 +45,11 @@ bool BuildProgram(Program& program, const char* name, const ShaderSource& source
 }  // namespace
 
 bool MeshPass::Init(std::string& error) {
+  // llvmpipe waits for a map still being drawn at the first draw that samples it, and before
+  // that sends off what the frame has queued so far (its clear) as a scene of its own: one more
+  // hand-over to the raster threads. Waiting for the map at once keeps the clear in the frame.
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  finishMap_ = renderer && std::strstr(renderer, "llvmpipe");
   const char* names[2][2] = {{"mesh", "flat mesh"}, {"shadowed mesh", "shadowed flat mesh"}};
   for (int shadows = 0; shadows < 2; ++shadows)
     for (int flat = 0; flat < 2; ++flat)
@@ -275,6 +281,7 @@ void MeshPass::DrawShadows(const RenderFrame& frame, FrameMatrices& m) {
   }
   glDisable(GL_POLYGON_OFFSET_FILL);
   glDisable(GL_SCISSOR_TEST);
+  if (finishMap_) glFinish();
 }
 
 void MeshPass::SetLitUniforms(const Program& p, const RenderFrame& frame, const FrameMatrices& m) {
