@@ -39,21 +39,31 @@ struct Ring {
   float radius, y, nr, ny;
 };
 
+// A ring of no radius (a sphere's or capsule's pole) is one vertex that its neighbour ring
+// fans around: no triangles of no area for the vertex stage to carry.
 void Revolve(ShapeMesh& m, const std::vector<Ring>& rings, int segments) {
-  const auto base = static_cast<std::uint32_t>(m.vertices.size());
+  std::vector<std::uint32_t> first;  // each ring's first vertex
+  const auto isPole = [](const Ring& r) { return std::abs(r.radius) < 1e-6f; };
   for (const Ring& r : rings) {
+    first.push_back(static_cast<std::uint32_t>(m.vertices.size()));
+    if (isPole(r)) {
+      m.vertices.push_back({Vec3(0.0f, r.y, 0.0f), Vec3(0.0f, r.ny > 0.0f ? 1.0f : -1.0f, 0.0f)});
+      continue;
+    }
     for (int s = 0; s <= segments; ++s) {
       const float a = 2.0f * kPi * static_cast<float>(s) / static_cast<float>(segments);
       const float c = std::cos(a), sn = std::sin(a);
       m.vertices.push_back({Vec3(r.radius * c, r.y, r.radius * sn), glm::normalize(Vec3(r.nr * c, r.ny, r.nr * sn))});
     }
   }
-  const auto stride = static_cast<std::uint32_t>(segments + 1);
-  for (std::uint32_t i = 0; i + 1 < rings.size(); ++i) {
+  for (std::size_t i = 0; i + 1 < rings.size(); ++i) {
+    const bool lowPole = isPole(rings[i]), highPole = isPole(rings[i + 1]);
     for (std::uint32_t s = 0; s < static_cast<std::uint32_t>(segments); ++s) {
-      const std::uint32_t a = base + i * stride + s, b = a + 1, c = a + stride, d = c + 1;
+      const std::uint32_t a = lowPole ? first[i] : first[i] + s, b = lowPole ? a : a + 1;
+      const std::uint32_t c = highPole ? first[i + 1] : first[i + 1] + s, d = highPole ? c : c + 1;
       // Counter-clockwise from outside: up the ring, against increasing angle.
-      m.indices.insert(m.indices.end(), {a, c, b, b, c, d});
+      if (!lowPole) m.indices.insert(m.indices.end(), {a, c, b});
+      if (!highPole) m.indices.insert(m.indices.end(), {b, c, d});
     }
   }
 }

@@ -35,9 +35,19 @@ TEST(Shapes, RoundShapesLoseTrianglesLevelByLevelAndKeepTheirSize) {
       EXPECT_NEAR(top, halfHeight, 1e-4f);
       EXPECT_NEAR(bottom, -halfHeight, 1e-4f);
       for (std::uint32_t i : m.indices) ASSERT_LT(i, m.vertices.size());
+      // Every triangle covers something and faces outward (the shapes are convex, and each
+      // triangle's winding is counter-clockwise seen from outside).
+      for (std::size_t t = 0; t < m.indices.size(); t += 3) {
+        const Vec3 p0 = m.vertices[m.indices[t]].position, p1 = m.vertices[m.indices[t + 1]].position,
+                   p2 = m.vertices[m.indices[t + 2]].position;
+        const Vec3 n = glm::cross(p1 - p0, p2 - p0);
+        ASSERT_GT(glm::length(n), 1e-6f) << static_cast<int>(kind) << " level " << d << " triangle " << t / 3;
+        EXPECT_GT(glm::dot(n, (p0 + p1 + p2) / 3.0f), 0.0f) << static_cast<int>(kind) << " level " << d;
+      }
     }
   }
-  EXPECT_EQ(BuildShape(ShapeKind::Sphere, 0).indices.size(), 320u * 3);  // the finest is the shape as it always was
+  // The finest is the shape as it always was, less the pole bands' triangles of no area.
+  EXPECT_EQ(BuildShape(ShapeKind::Sphere, 0).indices.size(), (320u - 2 * 16) * 3);
 }
 
 TEST(Shapes, DetailIsTheCoarsestWithinTheTolerance) {
