@@ -36,28 +36,28 @@ void main() {
 }
 )";
 
-// Two programs, since llvmpipe runs both sides of a branch and a texture read is most of a
-// canvas pixel's cost. The plain one draws flat colour and shapes: a shape (vShape.x > 0: a
-// rounded box's half size, its corner radius, a ring's width or 0 for a fill) is one quad whose
-// uv is the point's offset from its centre in pixels, its coverage the distance to its edge,
-// the half-pixel ramp the polygons' antialiased fringe gave. The textured one draws glyphs and
-// images: the font atlas has one channel, its glyphs' coverage, read as the alpha of white
-// (WebGL2 has no texture swizzle to do it for us).
-const char* kPlainFragment = ORBIT_GLSL_HEADER R"(in vec2 vUv;
+// Three programs, since llvmpipe runs both sides of a branch and every pixel pays for what its
+// program does: flat colour; shapes, each one quad (vShape: a rounded box's half size, its
+// corner radius, a ring's width) whose uv is the point's offset from its centre in pixels, its
+// coverage the distance to its edge, the half-pixel ramp the polygons' antialiased fringe gave;
+// and glyphs and images. The font atlas has one channel, its glyphs' coverage, read as the
+// alpha of white (WebGL2 has no texture swizzle to do it for us).
+const char* kFillFragment = ORBIT_GLSL_HEADER R"(in vec4 vColor;
+out vec4 outColor;
+void main() { outColor = vColor; }
+)";
+
+const char* kShapeFragment = ORBIT_GLSL_HEADER R"(in vec2 vUv;
 in vec4 vColor;
 flat in vec4 vShape;
 out vec4 outColor;
 void main() {
-  if (vShape.x > 0.0) {
-    vec2 q = abs(vUv) - vShape.xy + vShape.z;
-    float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
-    if (vShape.w > 0.0) d = abs(d) - 0.5 * vShape.w;
-    float cover = clamp(0.5 - d, 0.0, 1.0);
-    if (cover <= 0.0) discard;
-    outColor = vec4(vColor.rgb, vColor.a * cover);
-  } else {
-    outColor = vColor;
-  }
+  vec2 q = abs(vUv) - vShape.xy + vShape.z;
+  float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - vShape.z;
+  if (vShape.w > 0.0) d = abs(d) - 0.5 * vShape.w;
+  float cover = clamp(0.5 - d, 0.0, 1.0);
+  if (cover <= 0.0) discard;
+  outColor = vec4(vColor.rgb, vColor.a * cover);
 }
 )";
 
@@ -110,7 +110,8 @@ bool CanvasPass::Init(std::string& error) {
       return false;
     }
   }
-  if (!plain_.Build("canvas", kVertex, kPlainFragment, error) ||
+  if (!fill_.Build("canvas", kVertex, kFillFragment, error) ||
+      !shaped_.Build("shaped canvas", kVertex, kShapeFragment, error) ||
       !textured_.Build("textured canvas", kVertex, kTexturedFragment, error))
     return false;
 
@@ -417,8 +418,10 @@ void CanvasPass::RenderDrawData(const ImDrawData& data, int width, int height) {
   glDisable(GL_DEPTH_TEST);
   glEnable(GL_SCISSOR_TEST);
   const Vec2 screen(static_cast<float>(width), static_cast<float>(height));
-  glUseProgram(plain_.id());
-  SetUniform(plain_.Uniform("uScreen"), screen);
+  for (const Program* p : {&fill_, &shaped_}) {
+    glUseProgram(p->id());
+    SetUniform(p->Uniform("uScreen"), screen);
+  }
   glUseProgram(textured_.id());
   SetUniform(textured_.Uniform("uScreen"), screen);
   SetUniform(textured_.Uniform("uTexture"), 0);
@@ -464,18 +467,22 @@ void CanvasPass::RenderDrawData(const ImDrawData& data, int width, int height) {
       }
       // Runs of triangles, each drawn with the program it needs (a triangle goes by its first
       // vertex: every vertex of one shape or fill has the same).
+      const auto programFor = [&](std::size_t vertex) -> const Program& {
+        if (!shaped) return textured_;
+        const float half = shapes_[vertex].halfWidth;
+        return half < 0.0f ? fill_ : half > 0.0f ? shaped_ : textured_;
+      };
       std::size_t runStart = cmd.IdxOffset;
-      bool runPlain = false;
+      const Program* run = &textured_;
       const std::size_t end = cmd.IdxOffset + cmd.ElemCount;
       for (std::size_t i = cmd.IdxOffset; i < end; i += 3) {
-        const std::size_t vertex = cmd.VtxOffset + cmds.IdxBuffer[static_cast<int>(i)];
-        const bool plain = shaped && shapes_[vertex].halfWidth != 0.0f;
-        if (plain == runPlain) continue;
-        drawRun(runPlain ? plain_ : textured_, runStart, i - runStart);
+        const Program* program = &programFor(cmd.VtxOffset + cmds.IdxBuffer[static_cast<int>(i)]);
+        if (program == run) continue;
+        drawRun(*run, runStart, i - runStart);
         runStart = i;
-        runPlain = plain;
+        run = program;
       }
-      drawRun(runPlain ? plain_ : textured_, runStart, end - runStart);
+      drawRun(*run, runStart, end - runStart);
     }
   }
   glDisable(GL_SCISSOR_TEST);

@@ -71,7 +71,8 @@ class CanvasPass {
   ImFont* FontFor(float pixels, bool bold) const;
 
   ImGuiContext* context_ = nullptr;
-  Program plain_;     // flat colour and shapes
+  Program fill_;      // flat colour
+  Program shaped_;    // rounded boxes, discs and rings
   Program textured_;  // glyphs and images
   GLuint vao_ = 0;
   GrowingBuffer vertices_{GL_ARRAY_BUFFER};
