@@ -78,7 +78,8 @@ class MeshPass {
   std::vector<MeshInstance> upload_;
   std::array<std::vector<SortKey>, kDetailLevels> byDetail_;  // one shape's, while sorting
   std::vector<SortKey> order_;                                // the lit runs, near to far
-  bool finishMap_ = false;  // wait for the map as soon as it is drawn (llvmpipe)
+  // Wait for the map as soon as it is drawn (llvmpipe).
+  bool finishMap_ = false;
   Spans drawn_{};
   Spans casting_{};
   std::size_t groundFirst_ = 0;
