@@ -103,7 +103,7 @@ struct TurningFigure : PhysicsTest {
   host::BoxCollider& ledgeBox = Box(ledge, Vec3(2.0f, 0.2f, 2.0f));
   Rigidbody& ledgeBody = Body(ledge, /*kinematic=*/true);
   host::GameObject& figure = Make("figure", {0.0f, 0.0f, 0.0f});
-  host::BoxCollider& figureBox = Box(figure, Vec3(0.4f, 1.4f, 1.2f));  // long along its own z
+  host::BoxCollider& figureBox = Box(figure, Vec3(0.4f, 1.4f, 2.0f));  // long along its own z
   Rigidbody& rb = Body(figure);
   float yaw = 0.0f;
 
@@ -130,11 +130,18 @@ TEST_F(TurningFigure, FallsAsleepWhileTurningAndRaysSeeItTurned) {
     Frames(2);
     EXPECT_TRUE(rb.IsSleeping());
     EXPECT_EQ(figure.node().position().y, restY);
-    // Across its length unturned (0.6 from its middle), across its width turned (0.2).
+    // Through its middle: across its length unturned (1.0 from the middle), across its width
+    // turned (0.2). Across it near one end (z = 0.95), only the unturned figure is there; the
+    // bounds it had when it fell asleep, turned some 60 degrees, do not reach so far.
     auto hit = Physics::Raycast({0.0f, 1.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
     ASSERT_TRUE(hit);
     EXPECT_EQ(hit->collider, &figureBox);
-    EXPECT_NEAR(hit->distance, turn == 0.0f ? 4.4f : 4.8f, 1e-3f) << turn;
+    EXPECT_NEAR(hit->distance, turn == 0.0f ? 4.0f : 4.8f, 1e-3f) << turn;
+    hit = Physics::Raycast({-5.0f, 1.0f, 0.95f}, {1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(hit.has_value(), turn == 0.0f) << turn;
+    if (hit) {
+      EXPECT_NEAR(hit->distance, 4.8f, 1e-3f);
+    }
   }
 }
 
