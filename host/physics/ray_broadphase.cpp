@@ -19,6 +19,12 @@ btDbvtNode*& SolidLeaf(const btBroadphaseProxy* proxy) {
 // no group). Both are fixed while the object is in Bullet: a change re-adds it.
 bool RayCanHit(const btCollisionObject& o, int group) { return o.hasContactResponse() && group != 0; }
 
+// A volume (a shot in flight, most of what moves) has no leaf, and its proxy says so: no look
+// at its object and owner, which lie elsewhere in memory.
+bool MayHaveLeaf(const btBroadphaseProxy* proxy) {
+  return proxy->m_collisionFilterGroup != kTrigger && proxy->m_collisionFilterGroup != 0;
+}
+
 }  // namespace
 
 btBroadphaseProxy* SolidsBroadphase::createProxy(const btVector3& aabbMin, const btVector3& aabbMax, int shapeType,
@@ -31,15 +37,18 @@ btBroadphaseProxy* SolidsBroadphase::createProxy(const btVector3& aabbMin, const
 }
 
 void SolidsBroadphase::destroyProxy(btBroadphaseProxy* proxy, btDispatcher* dispatcher) {
-  btDbvtNode*& leaf = SolidLeaf(proxy);
-  if (leaf) solids.remove(leaf);
-  leaf = nullptr;
+  if (MayHaveLeaf(proxy)) {
+    btDbvtNode*& leaf = SolidLeaf(proxy);
+    if (leaf) solids.remove(leaf);
+    leaf = nullptr;
+  }
   btDbvtBroadphase::destroyProxy(proxy, dispatcher);
 }
 
 void SolidsBroadphase::setAabb(btBroadphaseProxy* proxy, const btVector3& aabbMin, const btVector3& aabbMax,
                                btDispatcher* dispatcher) {
   btDbvtBroadphase::setAabb(proxy, aabbMin, aabbMax, dispatcher);
+  if (!MayHaveLeaf(proxy)) return;
   if (btDbvtNode* leaf = SolidLeaf(proxy)) {
     btDbvtVolume bounds = btDbvtVolume::FromMM(aabbMin, aabbMax);
     solids.update(leaf, bounds, kLeafMargin);

@@ -20,6 +20,14 @@ bool BoundsMeet(const btCollisionObject& a, const btCollisionObject& b) {
   return TestAabbAgainstAabb2(pa->m_aabbMin, pa->m_aabbMax, pb->m_aabbMin, pb->m_aabbMax);
 }
 
+// A body that cannot turn by itself, turned in place by code (a figure facing what it watches):
+// the turn sets nothing moving, so it neither wakes the body nor keeps it from falling asleep.
+// Whatever could move it wakes it as ever: something awake meeting it, its support leaving, a
+// push, or code moving it.
+bool TurnedInPlace(const BodyState& b, const Pose& pose) {
+  return pose.position == b.synced.position && b.body.getAngularFactor().isZero();
+}
+
 }  // namespace
 
 void WorldState::TakeMoved() {
@@ -208,7 +216,7 @@ void WorldState::PushBodies() {
     } else {
       if (!(pose == b.synced)) {  // code moved the node: the body jumps there
         b.body.setCenterOfMassTransform(ToBt(pose));
-        b.body.activate(true);
+        if (!TurnedInPlace(b, pose)) b.body.activate(true);
         world.updateSingleAabb(&b.body);
         b.synced = pose;
       }
@@ -250,6 +258,8 @@ void WorldState::PullBodies() {
     b.pulling = false;
     Touch(b);  // the next step starts from how this one left it
     if (b.body.isKinematicObject() || !b.inBullet) continue;
+    // Fallen asleep after its last move: Bullet updates the bounds of awake objects only.
+    if (!b.body.isActive()) world.updateSingleAabb(&b.body);
     const btTransform& t = b.body.getWorldTransform();
     Node& n = b.owner->node();
     n.SetPosition(ToHost(t.getOrigin()));

@@ -2,10 +2,12 @@
 // happen to things at rest: pairs between sleepers stand, and code that moves, resizes, wakes
 // or removes a resting thing is seen at the next step.
 #include "physics_fixture.h"
+#include "host/math/rotation.h"
 
 namespace physics_test {
 namespace {
 
+using host::Physics;
 using host::Rigidbody;
 using host::Vec3;
 
@@ -92,6 +94,80 @@ TEST_F(RestingBox, ARemovedSleeperIsNeverReportedAgainAndWhatRestedOnItFalls) {
   EXPECT_EQ(CountWith("box"), 0);
   EXPECT_EQ(Count("top.hit(ground)"), 1);
   EXPECT_NEAR(top.node().position().y, 0.5f, 0.02f);
+}
+
+// A figure that only turns, as a standing enemy faces the player: it rests like any resting
+// body, rays see it as turned, and it falls the moment what it stands on gives way.
+struct TurningFigure : PhysicsTest {
+  host::GameObject& ledge = Make("ledge", {0.0f, -0.1f, 0.0f});
+  host::BoxCollider& ledgeBox = Box(ledge, Vec3(2.0f, 0.2f, 2.0f));
+  Rigidbody& ledgeBody = Body(ledge, /*kinematic=*/true);
+  host::GameObject& figure = Make("figure", {0.0f, 0.0f, 0.0f});
+  host::BoxCollider& figureBox = Box(figure, Vec3(0.4f, 1.4f, 2.0f));  // long along its own z
+  Rigidbody& rb = Body(figure);
+  float yaw = 0.0f;
+
+  TurningFigure() {
+    figureBox.SetCenter({0.0f, 0.7f, 0.0f});
+    rb.SetMass(60.0f);
+    rb.SetConstraints(host::RigidbodyConstraints::FreezeRotation);
+  }
+  void TurnFrames(int n) {
+    for (int i = 0; i < n; ++i) {
+      figure.node().SetRotation(host::EulerToQuat({0.0f, yaw += 0.5f, 0.0f}));
+      Frames(1);
+    }
+  }
+};
+
+TEST_F(TurningFigure, FallsAsleepWhileTurningAndRaysSeeItTurned) {
+  TurnFrames(240);
+  ASSERT_TRUE(rb.IsSleeping()) << "a turn sets nothing moving";
+  const float restY = figure.node().position().y;
+  EXPECT_NEAR(restY, 0.0f, 0.02f);
+  for (const float turn : {0.0f, 90.0f}) {
+    figure.node().SetRotation(host::EulerToQuat({0.0f, turn, 0.0f}));
+    Frames(2);
+    EXPECT_TRUE(rb.IsSleeping());
+    EXPECT_EQ(figure.node().position().y, restY);
+    // Through its middle: across its length unturned (1.0 from the middle), across its width
+    // turned (0.2). Across it near one end (z = 0.95), only the unturned figure is there; the
+    // bounds it had when it fell asleep, turned some 60 degrees, do not reach so far.
+    auto hit = Physics::Raycast({0.0f, 1.0f, -5.0f}, {0.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->collider, &figureBox);
+    EXPECT_NEAR(hit->distance, turn == 0.0f ? 4.0f : 4.8f, 1e-3f) << turn;
+    hit = Physics::Raycast({-5.0f, 1.0f, 0.95f}, {1.0f, 0.0f, 0.0f});
+    EXPECT_EQ(hit.has_value(), turn == 0.0f) << turn;
+    if (hit) {
+      EXPECT_NEAR(hit->distance, 4.8f, 1e-3f);
+    }
+  }
+}
+
+TEST_F(TurningFigure, FallsAtOnceWhenItsLedgeDropsOrLeaves) {
+  for (const bool leaves : {false, true}) {
+    TurnFrames(240);
+    ASSERT_TRUE(rb.IsSleeping());
+    const float restY = figure.node().position().y;
+    if (leaves)
+      ledge.SetActive(false);
+    else
+      ledgeBody.SetKinematic(false);  // as a knocked-out block
+    figure.node().SetRotation(host::EulerToQuat({0.0f, yaw += 0.5f, 0.0f}));
+    FixedSteps(1);
+    EXPECT_FALSE(rb.IsSleeping()) << leaves;
+    EXPECT_LT(figure.node().position().y, restY) << "it falls in the very step its support goes: " << leaves;
+    FixedSteps(10);
+    EXPECT_NEAR(figure.node().position().y, restY - 0.5f * 9.81f * 0.22f * 0.22f, 0.05f) << "in free fall: " << leaves;
+    // Back on a ledge for the next case.
+    ledge.SetActive(true);
+    ledgeBody.SetKinematic(true);
+    ledge.node().SetPosition({0.0f, -0.1f, 0.0f});
+    ledge.node().SetRotation(host::Quat(1.0f, 0.0f, 0.0f, 0.0f));
+    figure.node().SetPosition({0.0f, 0.0f, 0.0f});
+    rb.SetVelocity(Vec3(0.0f));
+  }
 }
 
 }  // namespace
