@@ -106,8 +106,6 @@ WorldState::WorldState(Scene& s) : scene(&s) {
   world.setGravity(kGravity);
   pairs.broadphase = &broadphase;
   world.getPairCache()->setOverlapFilterCallback(&filter);
-  // Bounds of what is asleep stay put; this layer updates them wherever it moves a thing.
-  world.setForceUpdateAllAabbs(false);
 }
 
 WorldState::~WorldState() {

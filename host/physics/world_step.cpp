@@ -258,8 +258,6 @@ void WorldState::PullBodies() {
     b.pulling = false;
     Touch(b);  // the next step starts from how this one left it
     if (b.body.isKinematicObject() || !b.inBullet) continue;
-    // Fallen asleep after its last move: Bullet updates the bounds of awake objects only.
-    if (!b.body.isActive()) world.updateSingleAabb(&b.body);
     const btTransform& t = b.body.getWorldTransform();
     Node& n = b.owner->node();
     n.SetPosition(ToHost(t.getOrigin()));
