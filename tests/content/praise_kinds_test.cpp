@@ -30,6 +30,7 @@
 #include "host/platform/preferences.h"
 #include "host/ui/image.h"
 #include "tests/support/channel_log.h"
+#include "tests/support/tower_level.h"
 
 namespace {
 
@@ -44,23 +45,9 @@ json KindsLevel() {
   auto enemy = [&](const char* id, Vec3 at, float health) {
     return json{{"id", id}, {"position", {at.x, at.y, at.z}}, {"healthPoints", health}, {"gun", quiet}};
   };
-  json blocks = {{{"id", "ground"}, {"position", {0, -0.5, 0}}, {"size", {16, 1, 16}}}};
-  json tower = json::array();
-  for (int i = 0; i < 4; ++i) {
-    const std::string id = "t" + std::to_string(i);
-    blocks.push_back({{"id", id}, {"position", {9.5, 0.5 + i, 5}}});
-    tower.push_back(id);
-  }
-  return {{"levelCenter", {0, 1, 0}},
-          {"distanceFromCenter", 10},
-          {"heightLimit", {0, 2}},
-          {"enemyCount", 6},
-          {"blocks", blocks},
-          {"structures", {{{"id", "tower"}, {"blocks", tower}}}},
-          {"enemies",
-           {enemy("body", {-5, 0, 0}, 1), enemy("blast", {5, 0, 0}, 3), enemy("fall", {9.5, 4, 5}, 1000),
-            enemy("beam", {0, 0, -3.2f}, 2), enemy("head", {-5, 0, 5}, 1), enemy("crushed", {5, 0, 5}, 1000)}},
-          {"killZone", {{"position", {0, -30, 0}}, {"size", {80, 2, 80}}}}};
+  return test_support::TowerLevel({enemy("body", {-5, 0, 0}, 1), enemy("blast", {5, 0, 0}, 3),
+                                   enemy("fall", {9.5, 4, 5}, 1000), enemy("beam", {0, 0, -3.2f}, 2),
+                                   enemy("head", {-5, 0, 5}, 1), enemy("crushed", {5, 0, 5}, 1000)});
 }
 
 json Tiny(int i) { return {{"levelCenter", {0, i, 0}}, {"enemyCount", 0}}; }

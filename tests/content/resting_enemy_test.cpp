@@ -24,32 +24,18 @@
 #include "host/physics/rigidbody.h"
 #include "host/platform/preferences.h"
 #include "tests/support/channel_log.h"
+#include "tests/support/tower_level.h"
 
 namespace {
 
 using host::Vec3;
 using nlohmann::json;
 
-// "lookout" on a tower beyond the ground's edge, "sentry" on the ground; neither fires.
-json TowerLevel() {
+// "lookout" on the tower, "sentry" on the ground; neither fires.
+json Enemies() {
   const json quiet = {{"delayBetweenFirstShot", 60}};
-  json blocks = {{{"id", "ground"}, {"position", {0, -0.5, 0}}, {"size", {16, 1, 16}}}};
-  json tower = json::array();
-  for (int i = 0; i < 4; ++i) {
-    const std::string id = "t" + std::to_string(i);
-    blocks.push_back({{"id", id}, {"position", {9.5, 0.5 + i, 5}}});
-    tower.push_back(id);
-  }
-  return {{"levelCenter", {0, 1, 0}},
-          {"distanceFromCenter", 10},
-          {"heightLimit", {0, 2}},
-          {"enemyCount", 2},
-          {"blocks", blocks},
-          {"structures", {{{"id", "tower"}, {"blocks", tower}}}},
-          {"enemies",
-           {{{"id", "lookout"}, {"position", {9.5, 4, 5}}, {"healthPoints", 1000}, {"gun", quiet}},
-            {{"id", "sentry"}, {"position", {-5, 0, 5}}, {"healthPoints", 1}, {"gun", quiet}}}},
-          {"killZone", {{"position", {0, -30, 0}}, {"size", {80, 2, 80}}}}};
+  return {{{"id", "lookout"}, {"position", {9.5, 4, 5}}, {"healthPoints", 1000}, {"gun", quiet}},
+          {{"id", "sentry"}, {"position", {-5, 0, 5}}, {"healthPoints", 1}, {"gun", quiet}}};
 }
 
 class RestingEnemy : public testing::Test {
@@ -60,7 +46,8 @@ class RestingEnemy : public testing::Test {
     scene_.latchInput = [] { host::Input::Latch(); };
     std::vector<content::LevelError> errors;
     for (int i = 0; i < 3; ++i) {
-      const json doc = i == 0 ? TowerLevel() : json{{"levelCenter", {0, i, 0}}, {"enemyCount", 0}};
+      const json doc =
+          i == 0 ? test_support::TowerLevel(Enemies()) : json{{"levelCenter", {0, i, 0}}, {"enemyCount", 0}};
       auto level = content::ParseLevel(doc.dump(), "tower.json", "0" + std::to_string(i + 1) + "-tower", errors);
       ASSERT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
       levels_.push_back(*level);
