@@ -18,14 +18,10 @@ inline nlohmann::json TowerLevel(const nlohmann::json& enemies) {
     blocks.push_back({{"id", id}, {"position", {9.5, 0.5 + i, 5}}});
     tower.push_back(id);
   }
-  return {{"levelCenter", {0, 1, 0}},
-          {"distanceFromCenter", 10},
-          {"heightLimit", {0, 2}},
-          {"enemyCount", enemies.size()},
-          {"blocks", blocks},
-          {"structures", {{{"id", "tower"}, {"blocks", tower}}}},
-          {"enemies", enemies},
-          {"killZone", {{"position", {0, -30, 0}}, {"size", {80, 2, 80}}}}};
+  return {{"levelCenter", {0, 1, 0}}, {"distanceFromCenter", 10},
+          {"heightLimit", {0, 2}},    {"enemyCount", enemies.size()},
+          {"blocks", blocks},         {"structures", {{{"id", "tower"}, {"blocks", tower}}}},
+          {"enemies", enemies},       {"killZone", {{"position", {0, -30, 0}}, {"size", {80, 2, 80}}}}};
 }
 
 }  // namespace test_support
