@@ -40,49 +40,25 @@ using nlohmann::json;
 // The orbit starts at (0, 1, -10), so the untouched aim runs down the z axis and meets the
 // "beam" enemy's chest; the others stand out of its way. The "fall" enemy stands on a tower
 // beyond the ground's edge, whose lowest block is knocked out.
-json KindsLevel() {
+json KindsEnemies() {
   const json quiet = {{"delayBetweenFirstShot", 60}};
   auto enemy = [&](const char* id, Vec3 at, float health) {
     return json{{"id", id}, {"position", {at.x, at.y, at.z}}, {"healthPoints", health}, {"gun", quiet}};
   };
-  return test_support::TowerLevel({enemy("body", {-5, 0, 0}, 1), enemy("blast", {5, 0, 0}, 3),
-                                   enemy("fall", {9.5, 4, 5}, 1000), enemy("beam", {0, 0, -3.2f}, 2),
-                                   enemy("head", {-5, 0, 5}, 1), enemy("crushed", {5, 0, 5}, 1000)});
+  return json::array({enemy("body", {-5, 0, 0}, 1), enemy("blast", {5, 0, 0}, 3), enemy("fall", {9.5, 4, 5}, 1000),
+                      enemy("beam", {0, 0, -3.2f}, 2), enemy("head", {-5, 0, 5}, 1),
+                      enemy("crushed", {5, 0, 5}, 1000)});
 }
 
-json Tiny(int i) { return {{"levelCenter", {0, i, 0}}, {"enemyCount", 0}}; }
-
-class PraiseKinds : public testing::Test {
+class PraiseKinds : public test_support::TowerPlay {
  protected:
   void SetUp() override {
-    host::Preferences::UseMemory();
-    // As the executable's session does: a physics world, and the pointer latched each frame.
-    host::PhysicsWorld::Attach(scene_);
-    scene_.latchInput = [] { host::Input::Latch(); };
-    std::vector<content::LevelError> errors;
-    for (const json& doc : {KindsLevel(), Tiny(2), Tiny(3)}) {
-      auto level =
-          content::ParseLevel(doc.dump(), "kinds.json", "0" + std::to_string(levels_.size() + 1) + "-kinds", errors);
-      ASSERT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
-      levels_.push_back(*level);
-    }
-    main_ = content::MainScene::Build(scene_, levels_);
-    Seconds(0.3);  // the level announces itself, the splash overlay goes
-    ASSERT_EQ(main_.Press(*content::FindButton("StartButton")), content::MainScene::PressResult::Pressed);
-    Seconds(0.1);
+    StartTower(KindsEnemies());
+    if (HasFatalFailure()) return;
     praise_ = main_.ui()->gameObject().GetComponentInChildren<PraiseController>(true);
     ASSERT_NE(praise_, nullptr);
   }
-  void Seconds(double s) {
-    for (int i = 0; i < static_cast<int>(s * 60.0 + 0.5); ++i) scene_.Step(1.0f / 60.0f);
-  }
-  Enemy& Named(const std::string& name) {
-    std::vector<Enemy*> all;
-    main_.sceneController()->currentLevel()->gameObject().GetComponentsInChildren(all, true);
-    for (Enemy* e : all)
-      if (e->gameObject().name() == name) return *e;
-    throw std::runtime_error("no enemy " + name);
-  }
+  void Seconds(double s) { Frames(static_cast<int>(s * 60.0 + 0.5)); }
   /// A laser shot of the player's guns from `from` towards `to`.
   void Shoot(Vec3 from, Vec3 to) {
     Laser* shot = main_.pool()->GetLaser(from, main_.guns().guns.Get(), 0);
@@ -96,9 +72,6 @@ class PraiseKinds : public testing::Test {
     return n;
   }
 
-  std::vector<content::LevelData> levels_;
-  host::Scene scene_;
-  content::MainScene main_;
   PraiseController* praise_ = nullptr;
 };
 

@@ -38,28 +38,9 @@ json Enemies() {
           {{"id", "sentry"}, {"position", {-5, 0, 5}}, {"healthPoints", 1}, {"gun", quiet}}};
 }
 
-class RestingEnemy : public testing::Test {
+class RestingEnemy : public test_support::TowerPlay {
  protected:
-  void SetUp() override {
-    host::Preferences::UseMemory();
-    host::PhysicsWorld::Attach(scene_);
-    scene_.latchInput = [] { host::Input::Latch(); };
-    std::vector<content::LevelError> errors;
-    for (int i = 0; i < 3; ++i) {
-      const json doc =
-          i == 0 ? test_support::TowerLevel(Enemies()) : json{{"levelCenter", {0, i, 0}}, {"enemyCount", 0}};
-      auto level = content::ParseLevel(doc.dump(), "tower.json", "0" + std::to_string(i + 1) + "-tower", errors);
-      ASSERT_TRUE(level) << (errors.empty() ? "" : errors.front().ToString());
-      levels_.push_back(*level);
-    }
-    main_ = content::MainScene::Build(scene_, levels_);
-    Frames(18);
-    ASSERT_EQ(main_.Press(*content::FindButton("StartButton")), content::MainScene::PressResult::Pressed);
-    Frames(6);
-  }
-  void Frames(int n) {
-    for (int i = 0; i < n; ++i) scene_.Step(1.0f / 60.0f);
-  }
+  void SetUp() override { StartTower(Enemies()); }
   /// Frames with a finger dragging sideways: the player orbits, the enemies turn after it.
   void Orbit(int frames) {
     for (int i = 0; i < frames; ++i) {
@@ -67,17 +48,6 @@ class RestingEnemy : public testing::Test {
       scene_.Step(1.0f / 60.0f);
     }
   }
-  Enemy& Named(const std::string& name) {
-    std::vector<Enemy*> all;
-    main_.sceneController()->currentLevel()->gameObject().GetComponentsInChildren(all, true);
-    for (Enemy* e : all)
-      if (e->gameObject().name() == name) return *e;
-    throw std::runtime_error("no enemy " + name);
-  }
-
-  std::vector<content::LevelData> levels_;
-  host::Scene scene_;
-  content::MainScene main_;
 };
 
 TEST_F(RestingEnemy, TurnsAtRestTakesAHeadshotAndFallsWithItsTower) {
